@@ -1,0 +1,24 @@
+#pragma once
+// The date readers: fetch the IFD0 DateTime text (tag 0x0132) of a JPEG or CR2 file.
+
+#include <string>
+
+#include "batch/host.h"
+#include "platform/files.h"
+
+namespace shotdater {
+
+// The date text of the file read last: at most 31 bytes, with ":" at index 4 and 7 made "/".
+using DateText = std::string;
+inline constexpr std::size_t kDateTextMax = 31;
+
+// Each reader empties dateText, then reads the file. It returns 0 with the date text in
+// dateText, or the negative code of the failed step after appending one line to the log.
+int ReadJpegDate(const std::string& path, DateText& dateText, LineSink& log);
+int ReadCr2Date(const std::string& path, DateText& dateText, LineSink& log);
+
+// The same steps over a stream that is already open (the open step has passed).
+int ReadJpegDate(ReadStream& stream, DateText& dateText, LineSink& log);
+int ReadCr2Date(ReadStream& stream, DateText& dateText, LineSink& log);
+
+}  // namespace shotdater

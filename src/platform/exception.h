@@ -1,0 +1,28 @@
+#pragma once
+// The program's exception classes. A failure that ends the treatment of one file is an
+// Exception whose message is shown to the user as it stands.
+
+#include <stdexcept>
+#include <string>
+
+namespace shotdater {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// A text that is no date-time, or a date-time that has no file date.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The settings file refused a write.
+class EIniFileException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace shotdater

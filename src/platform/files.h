@@ -1,0 +1,92 @@
+#pragma once
+// Files and folders: tests, listings, the last-write time, copy and delete. Paths are UTF-8.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/datetime.h"
+
+namespace shotdater {
+
+// True when the path names an existing folder (following symbolic links).
+bool DirectoryExists(const std::string& path);
+// True when the path names an existing entry that is not a folder (following symbolic links).
+bool FileExists(const std::string& path);
+
+// An open file; kInvalidHandle when an open failed. On Windows it holds a HANDLE.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidHandle = -1;
+
+// Opens an existing file for reading and writing with no sharing where the system has it.
+// Fails for a folder, and for a file that nobody may write, also when the program runs as root.
+FileHandle FileOpenReadWrite(const std::string& path);
+// The handle's last-write time as a file date in local time; kFileDateReadFailed when the time
+// cannot be read or lies outside 1980 to 2107.
+FileDate FileGetDate(FileHandle handle);
+void FileClose(FileHandle handle);
+
+// Sets the last-write time of the file at path (access and creation times untouched).
+// Returns 0 on success, else the system's error code; kNoFileDate fails.
+int FileSetDate(const std::string& path, FileDate fileDate);
+
+// Copies source to target, replacing an existing target. The copy has the bytes, the permission
+// bits and the last-write time of the source. Nothing is left under the target's name when the
+// copy fails part way. Returns true on success.
+bool CopyFileReplacing(const std::string& source, const std::string& target);
+// Deletes a file; true on success.
+bool DeleteFile(const std::string& path);
+
+// Identity of a folder (device and inode, or volume and file index), to notice folder links
+// that lead back to a folder already being walked.
+struct FolderId {
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
+  friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+// False when the folder cannot be examined.
+bool GetFolderId(const std::string& path, FolderId& id);
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;       // without its folder
+  bool isFolder = false;  // the entry is a folder, or a link to one
+};
+
+// Lists a folder's entries in the order the system returns them, hidden entries and "." and
+// ".." included when the system reports them, nothing sorted. Holds one open listing.
+class FolderSearch {
+ public:
+  // Starts the search of the folder (path with a trailing delimiter). A failed start yields
+  // no entries.
+  explicit FolderSearch(const std::string& folder);
+  ~FolderSearch();
+  FolderSearch(const FolderSearch&) = delete;
+  FolderSearch& operator=(const FolderSearch&) = delete;
+
+  // Fetches the next entry; false at the end.
+  bool Next(FolderEntry& entry);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A file opened for reading by the date readers. Records are whole or fail.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  // Reads exactly size bytes; false when fewer arrived.
+  virtual bool ReadRecord(void* buffer, std::size_t size) = 0;
+  // Moves to an absolute position; false for a negative one. A position past the end is fine.
+  virtual bool Seek(std::int32_t position) = 0;
+  // The next byte as 0 to 255, or -1 at the end of the file or on a read error.
+  virtual int GetC() = 0;
+};
+
+// Opens a file for reading; nullptr when it cannot be opened or is a folder.
+std::unique_ptr<ReadStream> OpenReadStream(const std::string& path);
+// A stream over bytes in memory (kept by the caller), for tests and fuzzing.
+std::unique_ptr<ReadStream> MemoryReadStream(const void* data, std::size_t size);
+
+}  // namespace shotdater

@@ -1,0 +1,20 @@
+#pragma once
+// Stamping: gives a file the date-time from its date text as last-write time, after an
+// optional backup copy beside it.
+
+#include <string>
+
+#include "batch/host.h"
+#include "exifdate/exifdate.h"
+
+namespace shotdater {
+
+// The backup name of a photo: IMG_0001.JPG -> IMG_0001_JPG.bak.
+std::string BackupName(const std::string& path);
+
+// Stamps the file at path with the date in dateText. Appends "old -> new" or a failure line to
+// the log. Throws EConvertError when the old time has no file date or dateText does not parse.
+void StampFileDate(const std::string& path, const DateText& dateText, bool makeBackup,
+                   LineSink& log);
+
+}  // namespace shotdater

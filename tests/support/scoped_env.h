@@ -1,0 +1,61 @@
+#pragma once
+// Pins the time zone or the LC_TIME locale for one test and puts the old one back afterwards.
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace shotdater::test {
+
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    Set(tz);
+  }
+  ~ScopedTimeZone() { Set(old_ ? old_->c_str() : nullptr); }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  static void Set(const char* tz) {
+#ifdef _WIN32
+    _putenv_s("TZ", tz ? tz : "");
+    _tzset();
+#else
+    if (tz) {
+      setenv("TZ", tz, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+#endif
+  }
+  std::optional<std::string> old_;
+};
+
+// Sets LC_TIME (and LC_CTYPE) to a locale; Ok() is false when the system lacks it.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* name) {
+    old_time_ = std::setlocale(LC_TIME, nullptr);
+    old_ctype_ = std::setlocale(LC_CTYPE, nullptr);
+    ok_ = std::setlocale(LC_TIME, name) != nullptr && std::setlocale(LC_CTYPE, name) != nullptr;
+  }
+  ~ScopedLocale() {
+    std::setlocale(LC_TIME, old_time_.c_str());
+    std::setlocale(LC_CTYPE, old_ctype_.c_str());
+  }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  std::string old_time_;
+  std::string old_ctype_;
+  bool ok_ = false;
+};
+
+}  // namespace shotdater::test
