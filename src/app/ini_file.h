@@ -1,0 +1,32 @@
+#pragma once
+// A small Windows-style initialisation file: "[Section]" lines and "key=value" lines.
+
+#include <string>
+#include <vector>
+
+namespace shotdater {
+
+class TIniFile {
+ public:
+  // Reads the file once; a missing or unreadable file reads as empty.
+  explicit TIniFile(std::string path);
+
+  // The value of a key as a signed 32-bit integer: optionally signed decimal digits, or hex digits
+  // after "$", "x", "X", "0x" or "0X". Missing key, empty value or any other text: the default.
+  int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+
+  // Writes the decimal text of value: replaces the key's line in place, or appends the key at
+  // the end of its section (creating the section at the end of the file when missing); other
+  // lines stay as they are. The file is written at once; a refused write throws
+  // EIniFileException("<path> に書き込めません").
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+
+  const std::string& FileName() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> lines_;
+  bool crlf_ = false;  // keep the file's own line ends
+};
+
+}  // namespace shotdater
