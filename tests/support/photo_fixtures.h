@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "support/le_writer.h"
+#include "support/temp_folder.h"  // Bytes
 
 namespace shotdater::test {
 
