@@ -1,1 +1,149 @@
-// (being written)
+#include "batch/batch.h"
+
+#include <algorithm>
+
+#include "platform/exception.h"
+#include "platform/paths.h"
+#include "stamp/stamp.h"
+
+namespace shotdater {
+
+namespace {
+
+// Leaves a state on every way out of a scope, exceptions included.
+template <typename F>
+class OnExit {
+ public:
+  explicit OnExit(F f) : f_(std::move(f)) {}
+  ~OnExit() { f_(); }
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+void Batch::WMDropFiles(const std::vector<std::string>& paths) {
+  // A drop that arrives while a batch runs (or while its warning is shown) comes here from the
+  // host's message loop; it waits for the running batch instead of nesting inside it.
+  if (running_) {
+    heldDrops_.push_back(paths);
+    return;
+  }
+  running_ = true;
+  OnExit stop([this] {
+    running_ = false;
+    heldDrops_.clear();
+  });
+  RunDrop(paths);
+  while (!heldDrops_.empty()) {
+    const std::vector<std::string> next = std::move(heldDrops_.front());
+    heldDrops_.pop_front();
+    RunDrop(next);
+  }
+}
+
+void Batch::RunDrop(const std::vector<std::string>& paths) {
+  if (!host_.IsChecked(Option::kCr2) && !host_.IsChecked(Option::kJpg)) {
+    host_.ShowWarning("変換する種類を選択してください", "変換エラー");
+    return;
+  }
+  BeginBusyCursor();
+  SetControlsEnabled(false);
+  OnExit leaveBusy([this] {
+    SetControlsEnabled(true);
+    EndBusyCursor();
+  });
+  host_.ClearLog();
+
+  for (const std::string& path : paths) {
+    if (DirectoryExists(path)) {
+      SearchFolder(path);
+      continue;
+    }
+    if (!FileExists(path)) continue;
+    const std::string name = ExtractFileName(path);
+    if (Reader reader = TypeFilter(name)) FileStep(path, name, reader);
+  }
+}
+
+void Batch::SearchFolder(const std::string& path) {
+  const std::string folder = IncludeTrailingPathDelimiter(path);
+
+  // A folder link that leads back to a folder on the current walk path would be walked again
+  // and again; such a folder is passed over.
+  FolderId id;
+  const bool identified = GetFolderId(folder, id);
+  if (identified && std::find(walkPath_.begin(), walkPath_.end(), id) != walkPath_.end()) return;
+  if (identified) walkPath_.push_back(id);
+  OnExit leaveFolder([this, identified] {
+    if (identified) walkPath_.pop_back();
+  });
+
+  if (host_.IsChecked(Option::kSubDir)) {
+    // The names are read first and the listing closed before descending, so a deep tree holds
+    // no open listing per level.
+    std::vector<std::string> subfolders;
+    {
+      FolderSearch search(folder);
+      FolderEntry entry;
+      while (search.Next(entry)) {
+        if (entry.isFolder && entry.name != "." && entry.name != "..") {
+          subfolders.push_back(std::move(entry.name));
+        }
+      }
+    }
+    for (const std::string& name : subfolders) SearchFolder(folder + name);
+  }
+
+  host_.AppendLine(folder + "を検索");
+
+  FolderSearch search(folder);
+  FolderEntry entry;
+  while (search.Next(entry)) {
+    if (Reader reader = TypeFilter(entry.name)) FileStep(folder + entry.name, entry.name, reader);
+  }
+}
+
+Batch::Reader Batch::TypeFilter(const std::string& name) const {
+  const std::string extension = UpperCase(ExtractFileExt(name));
+  if (host_.IsChecked(Option::kJpg) && (extension == ".JPG" || extension == ".JPEG")) {
+    return &ReadJpegDate;
+  }
+  if (host_.IsChecked(Option::kCr2) && extension == ".CR2") return &ReadCr2Date;
+  return nullptr;
+}
+
+void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
+  host_.AppendLine(logName);
+  if (reader(path, dateText_, host_) != 0) return;
+  try {
+    StampFileDate(path, dateText_, host_.IsChecked(Option::kBackup), host_);
+  } catch (const Exception& error) {
+    // One file's error is that file's line; the batch goes on with the next file.
+    host_.AppendLine("×" + error.Message());
+    return;
+  }
+  host_.Repaint();
+  host_.ProcessMessages();
+}
+
+void Batch::SetControlsEnabled(bool enabled) {
+  for (BusyControl control : {BusyControl::kExit, BusyControl::kSubDir, BusyControl::kJpg,
+                              BusyControl::kCr2, BusyControl::kBackup}) {
+    host_.SetControlEnabled(control, enabled);
+  }
+}
+
+void Batch::BeginBusyCursor() {
+  savedCursor_ = host_.ScreenCursor();
+  host_.SetScreenCursor(crHourGlass);
+}
+
+void Batch::EndBusyCursor() {
+  host_.SetScreenCursor(savedCursor_);
+}
+
+}  // namespace shotdater

@@ -1,1 +1,106 @@
-// (being written)
+#include "cli.h"
+
+#include <map>
+#include <string_view>
+
+#include "batch/batch.h"
+
+namespace shotdater {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-cr2] [--no-backup] PATH...\n"
+    "Sets the last-modified time of JPEG and CR2 photos to the shot time stored in them.\n"
+    "The paths are treated like one drop onto the Shotdater window: folders are searched\n"
+    "(into their subfolders unless --no-subdirs), and each file of an enabled kind is stamped,\n"
+    "after a backup copy beside it (IMG_0001.JPG -> IMG_0001_JPG.bak) unless --no-backup.\n"
+    "The status log goes to standard output, one line per event.\n"
+    "\n"
+    "  --no-subdirs  do not search subfolders of the given folders\n"
+    "  --no-jpeg     leave JPEG files (*.jpg, *.jpeg) alone\n"
+    "  --no-cr2      leave CR2 raw files (*.cr2) alone\n"
+    "  --no-backup   make no backup copies\n"
+    "  --help        show this help\n"
+    "  --version     show the version\n"
+    "\n"
+    "Exit status: 0 all went well, 1 the log has a failure line, 2 usage error.\n";
+
+// The window's host as a console: options fixed by the flags, the log printed as it grows.
+class ConsoleHost : public Host {
+ public:
+  ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  std::map<Option, bool> options{
+      {Option::kSubDir, true}, {Option::kJpg, true}, {Option::kCr2, true}, {Option::kBackup, true}};
+  bool sawFailure = false;
+  bool warned = false;
+
+  bool IsChecked(Option option) const override { return options.at(option); }
+  void SetControlEnabled(BusyControl, bool) override {}
+  TCursor ScreenCursor() const override { return cursor_; }
+  void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
+  void ClearLog() override {}
+  void AppendLine(const std::string& line) override {
+    out_ << line << '\n';
+    sawFailure = sawFailure || IsFailureLine(line);
+  }
+  void Repaint() override {}
+  void ProcessMessages() override {}
+  void ShowWarning(const std::string& text, const std::string&) override {
+    err_ << text << '\n';
+    warned = true;
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  TCursor cursor_ = crDefault;
+};
+
+}  // namespace
+
+bool IsFailureLine(const std::string& line) {
+  return line.starts_with("×") || line == "日付情報が見つかりません" ||
+         line == "バックアップの作成に失敗しましたが、処理を続けます";
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ConsoleHost host(out, err);
+  const std::map<std::string_view, Option> flags{{"--no-subdirs", Option::kSubDir},
+                                                 {"--no-jpeg", Option::kJpg},
+                                                 {"--no-cr2", Option::kCr2},
+                                                 {"--no-backup", Option::kBackup}};
+  std::vector<std::string> paths;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      paths.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
+      out << kUsage;
+      return kExitOk;
+    } else if (arg == "--version") {
+      out << "shotdater-cli 0.50\n";
+      return kExitOk;
+    } else if (const auto flag = flags.find(arg); flag != flags.end()) {
+      host.options[flag->second] = false;
+    } else {
+      err << "shotdater-cli: unknown option '" << arg << "'\n" << kUsage;
+      return kExitUsage;
+    }
+  }
+  if (paths.empty()) {
+    err << "shotdater-cli: no files or folders given\n" << kUsage;
+    return kExitUsage;
+  }
+
+  Batch batch(host);
+  batch.WMDropFiles(paths);
+  out.flush();
+  if (host.warned) return kExitUsage;
+  return host.sawFailure ? kExitFailures : kExitOk;
+}
+
+}  // namespace shotdater

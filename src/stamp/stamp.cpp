@@ -1,1 +1,46 @@
-// (being written)
+#include "stamp/stamp.h"
+
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace shotdater {
+
+std::string BackupName(const std::string& path) {
+  std::string extension = ExtractFileExt(path);
+  if (!extension.empty()) extension[0] = '_';
+  return RemoveFileExt(path) + extension + ".bak";
+}
+
+void StampFileDate(const std::string& path, const DateText& dateText, bool makeBackup,
+                   LineSink& log) {
+  if (!FileExists(path)) {
+    log.AppendLine("×ファイルが見つかりません");
+    return;
+  }
+  // Opening for exclusive reading and writing tells a read-only or busy file before anything
+  // else is done to it.
+  const FileHandle handle = FileOpenReadWrite(path);
+  if (handle == kInvalidHandle) {
+    log.AppendLine("×ファイルが開けません");
+    return;
+  }
+  const FileDate oldDate = FileGetDate(handle);
+  FileClose(handle);
+  const TDateTime oldTime = FileDateToDateTime(oldDate);
+
+  if (makeBackup) {
+    // The copy replaces an earlier backup in one step, so a failed copy keeps the old one.
+    if (!CopyFileReplacing(path, BackupName(path))) {
+      log.AppendLine("バックアップの作成に失敗しましたが、処理を続けます");
+    }
+  }
+
+  const TDateTime newTime = StrToDateTime(dateText);
+  log.AppendLine(DateTimeToStr(oldTime) + " -> " + DateTimeToStr(newTime));
+  if (FileSetDate(path, DateTimeToFileDate(newTime)) != 0) {
+    log.AppendLine("×日付が変更できません");
+  }
+}
+
+}  // namespace shotdater

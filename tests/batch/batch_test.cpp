@@ -1,0 +1,244 @@
+#include "batch/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/datetime.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/recording_host.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+using test::Bytes;
+using test::LocalToUtc;
+using test::MakeCr2;
+using test::MakeJpeg;
+using test::MtimeUtc;
+using test::ReadAll;
+using test::RecordingHost;
+using test::SetMtimeUtc;
+
+constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
+constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFormatSettings(TFormatSettings{});
+    host_.options[Option::kBackup] = false;
+  }
+
+  // Writes a photo with the old time and returns its path.
+  std::string Photo(const std::string& relative, const Bytes& bytes = MakeJpeg()) {
+    const std::string path = folder_.Write(relative, bytes);
+    SetMtimeUtc(path, kOldUtc);
+    return path;
+  }
+  // A folder's path as the walk writes it: platform delimiters, one at the end.
+  std::string Dir(const std::string& relative) const {
+    return test::U8String(test::U8Path(folder_ / relative).make_preferred()) +
+           std::string(1, test::U8Path("/").make_preferred().string()[0]);
+  }
+
+  test::ScopedTimeZone tz_{"Europe/Berlin"};
+  test::TempFolder folder_;
+  RecordingHost host_;
+  Batch batch_{host_};
+};
+
+TEST_F(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
+  struct Case {
+    const char* name;
+    bool jpg;
+    bool cr2;
+    bool treated;
+  };
+  const std::array<Case, 11> cases{{
+      {"a.jpg", true, false, true},
+      {"b.Jpeg", true, false, true},
+      {"c.JPG", true, true, true},
+      {"d.cr2", false, true, true},
+      {"e.CR2", true, false, false},
+      {"f.JPG", false, true, false},
+      {"g.JPE", true, true, false},
+      {"h.TIF", true, true, false},
+      {"noext", true, true, false},
+      {"photo.jpg.bak", true, true, false},
+      {".jpg", true, true, true},
+  }};
+  for (const Case& c : cases) {
+    const bool isCr2 = std::string(c.name).find("cr2") != std::string::npos ||
+                       std::string(c.name).find("CR2") != std::string::npos;
+    const std::string path = Photo(c.name, isCr2 ? MakeCr2() : MakeJpeg());
+    host_.options[Option::kJpg] = c.jpg;
+    host_.options[Option::kCr2] = c.cr2;
+    batch_.WMDropFiles({path});
+    const std::vector<std::string> expected =
+        c.treated ? std::vector<std::string>{c.name, kArrow} : std::vector<std::string>{};
+    EXPECT_EQ(host_.log, expected) << c.name;
+    EXPECT_EQ(MtimeUtc(path) != kOldUtc, c.treated) << c.name;
+  }
+}
+
+TEST_F(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {
+  const Bytes photo = MakeJpeg();
+  Photo("A/a.jpg");
+  Photo("A/B/b.jpg");
+  Photo("A/B/C/c.jpg");
+  const std::string second = Photo("z.jpg");
+  batch_.WMDropFiles({folder_ / "A", second});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{
+                           Dir("A/B/C") + "を検索", "c.jpg", kArrow, Dir("A/B") + "を検索", "b.jpg",
+                           kArrow, Dir("A") + "を検索", "a.jpg", kArrow, "z.jpg", kArrow}));
+  for (const char* name : {"A/a.jpg", "A/B/b.jpg", "A/B/C/c.jpg", "z.jpg"}) {
+    EXPECT_EQ(ReadAll(folder_ / name), photo) << name;
+  }
+
+  host_.options[Option::kSubDir] = false;
+  batch_.WMDropFiles({folder_ / "A"});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{Dir("A") + "を検索", "a.jpg",
+                                                 "2008/10/30 17:03:40 -> 2008/10/30 17:03:40"}));
+}
+
+TEST_F(BatchTest, FoldersNamedLikePhotosAreWalkedWhenDroppedAndReadAsFilesInAWalk) {
+  Photo("x.JPG/inner.jpg");
+  batch_.WMDropFiles({folder_ / "x.JPG"});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{Dir("x.JPG") + "を検索", "inner.jpg", kArrow}));
+
+  folder_.MakeFolder("outer/y.jpg");
+  host_.options[Option::kSubDir] = false;
+  batch_.WMDropFiles({folder_ / "outer"});
+  EXPECT_EQ(host_.log,
+            (std::vector<std::string>{Dir("outer") + "を検索", "y.jpg", "×ファイルが開けません"}));
+}
+
+TEST_F(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
+  folder_.MakeFolder("empty");
+  batch_.WMDropFiles({folder_ / "gone.jpg", folder_ / "empty", folder_ / "gone"});
+  EXPECT_EQ(host_.log, std::vector<std::string>{Dir("empty") + "を検索"});
+
+  host_.events.clear();
+  batch_.WMDropFiles({});
+  EXPECT_TRUE(host_.log.empty());
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
+}
+
+TEST_F(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
+  host_.cursor = 7;
+  const std::string photo = Photo("a.jpg");
+  batch_.WMDropFiles({photo});
+  EXPECT_EQ(host_.events,
+            (std::vector<std::string>{
+                "cursor -11", "enable 0 false", "enable 1 false", "enable 2 false",
+                "enable 3 false", "enable 4 false", "clear", "repaint", "process", "enable 0 true",
+                "enable 1 true", "enable 2 true", "enable 3 true", "enable 4 true", "cursor 7"}));
+  EXPECT_EQ(host_.cursor, 7);
+}
+
+TEST_F(BatchTest, WithBothKindsOffADropOnlyWarns) {
+  host_.options[Option::kJpg] = false;
+  host_.options[Option::kCr2] = false;
+  host_.log = {"earlier line"};
+  const std::string photo = Photo("A/a.jpg");
+  batch_.WMDropFiles({folder_ / "A", photo});
+  EXPECT_EQ(host_.events,
+            std::vector<std::string>{"warning 変換する種類を選択してください|変換エラー"});
+  EXPECT_EQ(host_.log, std::vector<std::string>{"earlier line"});
+  EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+}
+
+TEST_F(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
+  const std::string bad = Photo("bad.jpg", MakeJpeg("0000:00:00 00:00:00"));
+  const std::string good = Photo("good.jpg");
+  const std::string broken = Photo("broken.jpg", Bytes{0xFF, 0xD8});
+  batch_.WMDropFiles({bad, broken, good});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{
+                           "bad.jpg", "×'0000/00/00 00:00:00' は日付または時刻ではありません",
+                           "broken.jpg", "×ファイルが読めません", "good.jpg", kArrow}));
+  EXPECT_EQ(MtimeUtc(bad), kOldUtc);
+  EXPECT_EQ(host_.enabled.at(BusyControl::kExit), true);
+  EXPECT_EQ(host_.cursor, crDefault);
+  // Only the stamped file lets the window repaint and run its messages.
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "process"), 1);
+}
+
+TEST_F(BatchTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
+  const std::string first = Photo("first.jpg");
+  const std::string second = Photo("second.jpg");
+  const std::string third = Photo("third.cr2", MakeCr2());
+  bool dropped = false;
+  host_.onProcessMessages = [&] {
+    if (dropped) return;
+    dropped = true;
+    batch_.WMDropFiles({second});
+    batch_.WMDropFiles({third});
+    EXPECT_EQ(host_.log, (std::vector<std::string>{"first.jpg", kArrow}));  // not nested
+  };
+  batch_.WMDropFiles({first});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"third.cr2", kArrow}));
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 3);
+  EXPECT_EQ(host_.events.back(), "cursor 0");
+  EXPECT_EQ(MtimeUtc(second), LocalToUtc(2008, 10, 30, 17, 3, 40));
+  EXPECT_FALSE(batch_.IsRunning());
+}
+
+TEST_F(BatchTest, OptionsAreReadAtTheMomentOfUse) {
+  const std::string a = Photo("a.jpg");
+  const std::string b = Photo("b.jpg");
+  host_.options[Option::kBackup] = true;
+  host_.onProcessMessages = [&] {
+    host_.options[Option::kJpg] = false;
+    host_.options[Option::kBackup] = false;
+  };
+  batch_.WMDropFiles({a, b});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"a.jpg", kArrow}));
+  EXPECT_TRUE(std::filesystem::exists(test::U8Path(folder_ / "a_jpg.bak")));
+  EXPECT_EQ(MtimeUtc(b), kOldUtc);
+}
+
+TEST_F(BatchTest, LongPathsAndDeepTreesAreTakenWhole) {
+  // 1,500 nested folders; no listing may stay open per level.
+  std::string relative;
+  for (int level = 0; level < 1500; ++level) relative += "d/";
+  const std::string deep = Photo(relative + "deep.jpg");
+  batch_.WMDropFiles({folder_ / "d"});
+  ASSERT_EQ(host_.log.size(), 1500u + 2u);
+  EXPECT_EQ(host_.log[0], Dir(relative.substr(0, relative.size() - 1)) + "を検索");
+  EXPECT_EQ(host_.log[1], "deep.jpg");
+  EXPECT_EQ(MtimeUtc(deep), LocalToUtc(2008, 10, 30, 17, 3, 40));
+
+  // A file dropped by a path of more than 255 bytes.
+  const std::string longName = std::string(200, 'n') + ".jpg";
+  const std::string longPath = Photo(std::string(100, 'p') + "/" + longName);
+  ASSERT_GT(longPath.size(), 255u);
+  batch_.WMDropFiles({longPath});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{longName, kArrow}));
+}
+
+#ifndef _WIN32
+TEST_F(BatchTest, AFolderLinkBackToAnAncestorIsNotEnteredAgain) {
+  Photo("top/a.jpg");
+  Photo("top/sub/b.jpg");
+  std::filesystem::create_directory_symlink("..", test::U8Path(folder_ / "top/sub/up"));
+  batch_.WMDropFiles({folder_ / "top"});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{Dir("top/sub") + "を検索", "b.jpg", kArrow,
+                                                 Dir("top") + "を検索", "a.jpg", kArrow}));
+}
+#endif
+
+TEST_F(BatchTest, BackupsFollowTheirOption) {
+  const std::string photo = Photo("a.JPG", MakeJpeg());
+  host_.options[Option::kBackup] = true;
+  batch_.WMDropFiles({photo});
+  EXPECT_EQ(ReadAll(folder_ / "a_JPG.bak"), MakeJpeg());
+  EXPECT_EQ(MtimeUtc(folder_ / "a_JPG.bak"), kOldUtc);
+}
+
+}  // namespace
+}  // namespace shotdater

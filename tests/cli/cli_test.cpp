@@ -1,0 +1,164 @@
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/datetime.h"
+#include "platform/paths.h"
+#include "stamp/stamp.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+using test::Bytes;
+using test::MakeCr2;
+using test::MakeJpeg;
+using test::MtimeUtc;
+using test::ReadAll;
+using test::SetMtimeUtc;
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFormatSettings(TFormatSettings{}); }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunCli(args, out_, err_);
+  }
+  std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  test::ScopedTimeZone tz_{"Asia/Tokyo"};
+  test::TempFolder folder_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(CliTest, UsageErrorsHelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* outStart;
+    const char* errStart;
+  };
+  const std::vector<Case> cases{
+      {{"--help"}, kExitOk, "Usage: shotdater-cli", ""},
+      {{"--version"}, kExitOk, "shotdater-cli 0.50\n", ""},
+      {{}, kExitUsage, "", "shotdater-cli: no files or folders given"},
+      {{"--no-jpeg"}, kExitUsage, "", "shotdater-cli: no files or folders given"},
+      {{"--bogus", "x"}, kExitUsage, "", "shotdater-cli: unknown option '--bogus'"},
+      {{"--no-jpeg", "--no-cr2", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string joined = c.args.empty() ? "(none)" : c.args.front();
+    EXPECT_EQ(Run(c.args), c.status) << joined;
+    EXPECT_TRUE(out_.str().starts_with(c.outStart)) << joined << ": " << out_.str();
+    EXPECT_TRUE(err_.str().starts_with(c.errStart)) << joined << ": " << err_.str();
+  }
+  // The warning is the only output when both kinds are off.
+  Run({"--no-jpeg", "--no-cr2", folder_.Path()});
+  EXPECT_EQ(err_.str(), "変換する種類を選択してください\n");
+  EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
+  const std::string good = folder_.Write("good.jpg", MakeJpeg());
+  const std::string raw = folder_.Write("raw.CR2", MakeCr2());
+  const std::string shortRaw = folder_.Write("short.cr2", Bytes{'I', 'I', 42, 0});
+  SetMtimeUtc(good, 1577930646);  // 2020-01-02 11:04:06 in Tokyo
+  SetMtimeUtc(raw, 1577930646);
+
+  EXPECT_EQ(Run({"--no-backup", good, raw}), kExitOk);
+  EXPECT_EQ(OutLines(),
+            (std::vector<std::string>{"good.jpg", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40",
+                                      "raw.CR2", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
+  EXPECT_FALSE(std::filesystem::exists(test::U8Path(BackupName(good))));
+
+  EXPECT_EQ(Run({"--no-backup", good, shortRaw}), kExitFailures);
+  EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
+}
+
+TEST_F(CliTest, FailureLinesAreThoseOfFailures) {
+  struct Case {
+    const char* line;
+    bool failure;
+  };
+  const std::array<Case, 6> cases{{
+      {"×ファイルが開けません", true},
+      {"日付情報が見つかりません", true},
+      {"バックアップの作成に失敗しましたが、処理を続けます", true},
+      {"IMG_0001.JPG", false},
+      {"2020/01/02 11:04:06 -> 2008/10/30 17:03:40", false},
+      {"/photos/を検索", false},
+  }};
+  for (const Case& c : cases) EXPECT_EQ(IsFailureLine(c.line), c.failure) << c.line;
+}
+
+// A tree of mixed files, as a camera card copied into folders would be: every photo with a date
+// is stamped, every other file is left alone, every byte stays, every backup is exact.
+TEST_F(CliTest, StampsATreeOfThousandsOfMixedFiles) {
+  struct Made {
+    std::string path;
+    Bytes bytes;
+    bool stamped;
+  };
+  std::vector<Made> made;
+  const std::int64_t oldTime = 1577930646;
+  for (int i = 0; i < 2400; ++i) {
+    const std::string dir = "card/" + std::to_string(i % 7) + "/" + std::to_string(i % 3) + "/";
+    const std::string stem = dir + "IMG_" + std::to_string(i);
+    const std::string date =
+        "2008:10:" + std::to_string(10 + i % 20) + " 12:00:" + std::to_string(10 + i % 40);
+    switch (i % 6) {
+      case 0:
+        made.push_back({stem + ".JPG", MakeJpeg(date), true});
+        break;
+      case 1:
+        made.push_back({stem + ".jpeg", MakeJpeg(date), true});
+        break;
+      case 2:
+        made.push_back({stem + ".CR2", MakeCr2(date), true});
+        break;
+      case 3:
+        made.push_back({stem + ".jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, false});
+        break;
+      case 4:
+        made.push_back({stem + ".txt", MakeJpeg(date), false});
+        break;
+      default:
+        made.push_back({stem + ".cr2", MakeJpeg(date), false});
+        break;
+    }
+    made.back().path = folder_.Write(made.back().path, made.back().bytes);
+    SetMtimeUtc(made.back().path, oldTime);
+  }
+
+  EXPECT_EQ(Run({folder_ / "card"}), kExitFailures);  // the broken files fail
+  for (const Made& m : made) {
+    ASSERT_EQ(ReadAll(m.path), m.bytes) << m.path;
+    const bool hasBackup = std::filesystem::exists(test::U8Path(BackupName(m.path)));
+    ASSERT_EQ(hasBackup, m.stamped) << m.path;
+    ASSERT_EQ(MtimeUtc(m.path) != oldTime, m.stamped) << m.path;
+    if (hasBackup) {
+      ASSERT_EQ(ReadAll(BackupName(m.path)), m.bytes) << m.path;
+      ASSERT_EQ(MtimeUtc(BackupName(m.path)), oldTime) << m.path;
+    }
+  }
+  // Each photo's new time is its own date text (Tokyo has no daylight saving).
+  const Made& sample = made[6 * 5];  // i = 30: 2008:10:20 12:00:40
+  EXPECT_EQ(MtimeUtc(sample.path), test::UtcSeconds(2008, 10, 20, 3, 0, 40));
+}
+
+}  // namespace
+}  // namespace shotdater
