@@ -1,0 +1,215 @@
+#include "app/ini_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "platform/exception.h"
+#include "platform/text_file.h"
+
+namespace shotdater {
+
+namespace {
+
+// Line ends of a file that has none yet.
+#ifdef _WIN32
+constexpr bool kNewFileCrlf = true;
+#else
+constexpr bool kNewFileCrlf = false;
+#endif
+
+// Lines are kept as the file has them, a "\r" of a CRLF line end included, so that lines the
+// program does not change are written back byte for byte.
+std::string_view Trim(std::string_view text) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+// The key and value of a "key=value" line, both trimmed.
+bool SplitKey(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  key = Trim(line.substr(0, equals));
+  value = Trim(line.substr(equals + 1));
+  // A value in matching quotes reads without them, as the system's reader has it.
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return true;
+}
+
+// The number in a value text, or nothing when the text is no 32-bit integer.
+std::optional<int> ParseInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  unsigned base = 10;
+  if (!text.empty() && (text.front() == '$' || text.front() == 'x' || text.front() == 'X')) {
+    base = 16;
+    text.remove_prefix(1);
+  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  // Decimal must fit a signed 32-bit number; hex may use all 32 bits, $FFFFFFFF being -1.
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    value = value * base + digit;
+    if (value > limit) return std::nullopt;
+  }
+  auto bits = static_cast<std::uint32_t>(value);
+  if (negative) bits = 0u - bits;
+  return static_cast<std::int32_t>(bits);
+}
+
+// Skips a UTF-8 byte-order mark that an editor may have put before the first line.
+std::string_view WithoutBom(std::string_view line, std::size_t index) {
+  if (index == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  return line;
+}
+
+// A file that is there but cannot be read must not lose its contents to a rewrite.
+bool ExistsButUnreadable(const std::string& path) {
+  std::string contents;
+  if (ReadWholeFile(path, contents)) return false;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                 error) ||
+         error;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
+  std::string contents;
+  if (!ReadWholeFile(path_, contents) || contents.empty()) return;
+  // Split at "\n" only. A file that ends with a line end leaves an empty last element, which
+  // brings that line end back when the lines are joined again.
+  std::size_t start = 0;
+  for (std::size_t end; (end = contents.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines_.push_back(contents.substr(start, end - start));
+  }
+  lines_.push_back(contents.substr(start));
+  crlf_ = lines_.size() > 1 && !lines_.front().empty() && lines_.front().back() == '\r';
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                          int defaultValue) const {
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view line = WithoutBom(lines_[i], i);
+    if (const auto name = SectionName(line)) {
+      // Only the first section of the name counts.
+      if (inSection) break;
+      inSection = SameName(*name, section);
+      continue;
+    }
+    std::string_view lineKey, value;
+    if (inSection && SplitKey(line, lineKey, value) && SameName(lineKey, key)) {
+      return ParseInteger(value).value_or(defaultValue);
+    }
+  }
+  return defaultValue;
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  const std::string text = std::to_string(value);
+  if (lines_.empty()) crlf_ = kNewFileCrlf;
+  const std::string cr = crlf_ ? "\r" : "";
+
+  std::optional<std::size_t> sectionLine;
+  std::size_t insertAt = 0;  // after the section's last non-empty line
+  bool replaced = false;
+  for (std::size_t i = 0; i < lines_.size() && !replaced; ++i) {
+    const std::string_view line = WithoutBom(lines_[i], i);
+    if (const auto name = SectionName(line)) {
+      if (sectionLine) break;
+      if (SameName(*name, section)) {
+        sectionLine = i;
+        insertAt = i + 1;
+      }
+      continue;
+    }
+    if (!sectionLine) continue;
+    std::string_view lineKey, oldValue;
+    if (SplitKey(line, lineKey, oldValue) && SameName(lineKey, key)) {
+      // The line keeps its indent, its key's spelling and its line end; the value changes.
+      std::string& raw = lines_[i];
+      const bool hadCr = !raw.empty() && raw.back() == '\r';
+      const auto keyEnd = static_cast<std::size_t>(lineKey.data() + lineKey.size() - raw.data());
+      raw = raw.substr(0, keyEnd) + "=" + text + (hadCr ? "\r" : "");
+      replaced = true;
+    } else if (!Trim(line).empty()) {
+      insertAt = i + 1;
+    }
+  }
+
+  if (!replaced) {
+    // New lines always go before the file's last element, so that each gets a line end; a
+    // file whose last line had none gets one first.
+    if (lines_.empty() || !lines_.back().empty()) {
+      if (!lines_.empty() && !cr.empty() && lines_.back().back() != '\r') lines_.back() += cr;
+      lines_.push_back("");
+    }
+    std::vector<std::string> added;
+    if (!sectionLine) {
+      insertAt = lines_.size() - 1;
+      added.push_back("[" + section + "]" + cr);
+    }
+    added.push_back(key + "=" + text + cr);
+    insertAt = std::min(insertAt, lines_.size() - 1);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
+                  added.end());
+  }
+
+  std::string contents;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) contents += '\n';
+    contents += lines_[i];
+  }
+  if (!ExistsButUnreadable(path_) && WriteWholeFile(path_, contents)) return;
+  throw EIniFileException(path_ + " に書き込めません");
+}
+
+}  // namespace shotdater

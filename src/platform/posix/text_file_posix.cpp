@@ -1,0 +1,126 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace shotdater {
+
+namespace {
+
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Root passes every access() test, so a folder or file that nobody may write is refused by
+// looking at its mode bits as well: read-only means read-only, whoever runs the program.
+bool MayWrite(const std::string& path, const struct stat& info) {
+  return (info.st_mode & kAnyWrite) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Writes every byte, retrying after interruptions and short writes.
+bool WriteAll(int fd, const std::string& contents) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A new file beside the target; its name is unique in the folder. -1 when none can be made.
+int CreateSibling(const std::string& target, mode_t mode, std::string& siblingPath) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    siblingPath = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  contents.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      contents.clear();
+      return false;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& contents) {
+  // A settings file kept as a link (dotfile managers do that) stays a link: write its target.
+  std::string target = path;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists) {
+    if (S_ISDIR(info.st_mode) || !MayWrite(path, info)) return false;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const std::string folder = FolderOf(target);
+  struct stat folderInfo {};
+  if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo)) return false;
+
+  // The old contents stay whole until the new ones are complete on disk.
+  std::string sibling;
+  const int fd = CreateSibling(target, 0666, sibling);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, contents);
+  if (ok && exists) ok = ::fchmod(fd, info.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(sibling.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(sibling.c_str());
+  return ok;
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  // Make each missing parent in turn, from the root down.
+  for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string parent = path.substr(0, slash);
+    if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace shotdater
