@@ -1,1 +1,159 @@
-// (being written)
+// Calendar checks, the DOS file date and the parser of the readers' date texts.
+
+#include "platform/datetime.h"
+
+#include <cstdint>
+
+#include "platform/exception.h"
+
+namespace shotdater {
+
+namespace {
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
+bool IsValidTime(int hour, int minute, int second) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+constexpr int kFirstFileYear = 1980;
+constexpr int kLastFileYear = 2107;
+
+// Reads the text from left to right. Each Scan* skips the spaces in front of what it reads and
+// moves on only when it succeeds.
+class DateTextScanner {
+ public:
+  explicit DateTextScanner(std::string_view text) : text_(text) {}
+
+  // year/month/day, all three numbers required.
+  bool ScanDate(TDateTime& value) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ScanNumber(year) || !ScanChar('/') || !ScanNumber(month) || !ScanChar('/') ||
+        !ScanNumber(day) || !IsValidDate(year, month, day)) {
+      return false;
+    }
+    value.year = year;
+    value.month = month;
+    value.day = day;
+    return true;
+  }
+
+  // hours[:minutes[:seconds]]; a separator must be followed by its number.
+  bool ScanTime(TDateTime& value) {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!ScanNumber(hour)) return false;
+    if (ScanChar(':')) {
+      if (!ScanNumber(minute)) return false;
+      if (ScanChar(':') && !ScanNumber(second)) return false;
+    }
+    if (!IsValidTime(hour, minute, second)) return false;
+    value.hour = hour;
+    value.minute = minute;
+    value.second = second;
+    return true;
+  }
+
+  // True when nothing but spaces is left.
+  bool AtEnd() {
+    SkipSpaces();
+    return pos_ == text_.size();
+  }
+
+ private:
+  void SkipSpaces() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+
+  bool ScanChar(char c) {
+    SkipSpaces();
+    if (pos_ == text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+
+  // Unsigned decimal digits. A number too large for any field is no number at all, which also
+  // keeps the sum from overflowing.
+  bool ScanNumber(int& number) {
+    static constexpr int kLargest = 99999;
+    SkipSpaces();
+    std::size_t p = pos_;
+    int n = 0;
+    while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
+      n = n * 10 + (text_[p] - '0');
+      if (n > kLargest) return false;
+      ++p;
+    }
+    if (p == pos_) return false;
+    pos_ = p;
+    number = n;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+TDateTime FileDateToDateTime(FileDate fileDate) {
+  const auto bits = static_cast<std::uint32_t>(fileDate);
+  const std::uint32_t date = bits >> 16;
+  const std::uint32_t time = bits & 0xFFFF;
+  TDateTime value;
+  value.year = kFirstFileYear + static_cast<int>(date >> 9);
+  value.month = static_cast<int>((date >> 5) & 0x0F);
+  value.day = static_cast<int>(date & 0x1F);
+  value.hour = static_cast<int>(time >> 11);
+  value.minute = static_cast<int>((time >> 5) & 0x3F);
+  value.second = static_cast<int>(time & 0x1F) * 2;
+  if (!IsValidDate(value.year, value.month, value.day) ||
+      !IsValidTime(value.hour, value.minute, value.second)) {
+    throw EConvertError("日付に変換できない値が渡されました");
+  }
+  return value;
+}
+
+FileDate DateTimeToFileDate(const TDateTime& value) {
+  if (value.year < kFirstFileYear || value.year > kLastFileYear ||
+      !IsValidDate(value.year, value.month, value.day) ||
+      !IsValidTime(value.hour, value.minute, value.second)) {
+    return kNoFileDate;
+  }
+  const auto date = static_cast<std::uint32_t>(((value.year - kFirstFileYear) << 9) |
+                                               (value.month << 5) | value.day);
+  const auto time =
+      static_cast<std::uint32_t>((value.hour << 11) | (value.minute << 5) | (value.second / 2));
+  return static_cast<FileDate>((date << 16) | time);
+}
+
+TDateTime StrToDateTime(std::string_view text) {
+  {
+    TDateTime value;
+    DateTextScanner scanner(text);
+    if (scanner.ScanDate(value) && (scanner.AtEnd() || scanner.ScanTime(value))) return value;
+  }
+  {
+    TDateTime value;  // a time alone lies on the first day, 1899-12-30
+    DateTextScanner scanner(text);
+    if (scanner.ScanTime(value) && scanner.AtEnd()) return value;
+  }
+  throw EConvertError("'" + std::string(text) + "' は日付または時刻ではありません");
+}
+
+}  // namespace shotdater

@@ -1,0 +1,187 @@
+#include "platform/datetime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/exception.h"
+
+namespace shotdater {
+namespace {
+
+std::string Show(const TDateTime& v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour,
+                v.minute, v.second);
+  return text;
+}
+
+struct ParseCase {
+  const char* text;
+  TDateTime expected;
+};
+
+TEST(StrToDateTime, ReadsDatesAndTimes) {
+  const std::array<ParseCase, 22> cases{{
+      {"2008/10/30 17:03:40", {2008, 10, 30, 17, 3, 40}},
+      {"2008/10/30 12:34:57", {2008, 10, 30, 12, 34, 57}},
+      {"2008/2/9 7:3:4", {2008, 2, 9, 7, 3, 4}},
+      {"  2008 / 10 /30   17 :03: 40", {2008, 10, 30, 17, 3, 40}},
+      {"2008/10/30 17:03", {2008, 10, 30, 17, 3, 0}},
+      {"2008/10/30 17", {2008, 10, 30, 17, 0, 0}},
+      {"2008/10/30", {2008, 10, 30, 0, 0, 0}},
+      {"2008/10/30   ", {2008, 10, 30, 0, 0, 0}},
+      {"2008/10/30 00:00:00", {2008, 10, 30, 0, 0, 0}},
+      // What follows a complete time is not looked at.
+      {"2008/10/30 17:03:40junk", {2008, 10, 30, 17, 3, 40}},
+      {"2008/10/30 17:03:40 12", {2008, 10, 30, 17, 3, 40}},
+      {"2008/10/30 17:03 x", {2008, 10, 30, 17, 3, 0}},
+      {"0001/01/01 00:00:00", {1, 1, 1, 0, 0, 0}},
+      {"9999/12/31 23:59:59", {9999, 12, 31, 23, 59, 59}},
+      {"2008/02/29 10:00:00", {2008, 2, 29, 10, 0, 0}},
+      {"2000/02/29", {2000, 2, 29, 0, 0, 0}},
+      {"1979/12/31 23:59:59", {1979, 12, 31, 23, 59, 59}},
+      {"0002008/010/030", {2008, 10, 30, 0, 0, 0}},
+      // A time alone lies on 1899-12-30.
+      {"12:34:56", {1899, 12, 30, 12, 34, 56}},
+      {"  23:59  ", {1899, 12, 30, 23, 59, 0}},
+      {"7", {1899, 12, 30, 7, 0, 0}},
+      {"0:00:00", {1899, 12, 30, 0, 0, 0}},
+  }};
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_EQ(Show(StrToDateTime(c.text)), Show(c.expected));
+    } catch (const EConvertError& e) {
+      ADD_FAILURE() << "raised: " << e.what();
+    }
+  }
+}
+
+TEST(StrToDateTime, RejectsWithTheTextQuoted) {
+  const std::array<const char*, 27> cases{{
+      "",
+      "   ",
+      "0000/00/00 00:00:00",
+      "2007/02/29 00:00:00",
+      "2100/02/29",
+      "2008/13/01",
+      "2008/04/31",
+      "2008/00/10",
+      "2008/10/00",
+      "10000/01/01",
+      "2008/10/30 25:00",
+      "2008/10/30 24:00:00",
+      "2008/10/30 23:60",
+      "2008/10/30 23:59:60",
+      "2008/10/30x",
+      "2008/10/30 x",
+      "2008/10/30 12:",
+      "2008/10/30 12:34:",
+      "2008/10",
+      "2008:10:30 17:03:40",
+      "2008-10-30",
+      "12:34:56 x",
+      "25:00",
+      "\t2008/10/30",
+      "-1",
+      "99999999999999999999/01/01",
+      "2008/10/30 99999999999999999999:00",
+  }};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    try {
+      const TDateTime value = StrToDateTime(text);
+      ADD_FAILURE() << "parsed as " << Show(value);
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), std::string("'") + text + "' は日付または時刻ではありません");
+    }
+  }
+}
+
+TEST(StrToDateTime, EmptyTextGivesEmptyQuotes) {
+  try {
+    StrToDateTime("");
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'' は日付または時刻ではありません");
+  }
+}
+
+TEST(FileDate, PacksTheDosLayout) {
+  // 2008-10-30 17:03:40: date 28<<9 | 10<<5 | 30, time 17<<11 | 3<<5 | 20.
+  EXPECT_EQ(DateTimeToFileDate({2008, 10, 30, 17, 3, 40}), 0x395E8874);
+  EXPECT_EQ(DateTimeToFileDate({2008, 10, 30, 17, 3, 41}), 0x395E8874);
+  EXPECT_EQ(Show(FileDateToDateTime(0x395E8874)), "2008-10-30 17:03:40");
+}
+
+TEST(FileDate, RoundTripsWithinRangeAndCutsOddSeconds) {
+  struct Case {
+    TDateTime value;
+    TDateTime back;
+  };
+  const std::array<Case, 6> cases{{
+      {{1980, 1, 1, 0, 0, 0}, {1980, 1, 1, 0, 0, 0}},
+      {{1980, 1, 1, 0, 0, 1}, {1980, 1, 1, 0, 0, 0}},
+      {{2008, 10, 30, 12, 34, 57}, {2008, 10, 30, 12, 34, 56}},
+      {{2008, 2, 29, 23, 59, 59}, {2008, 2, 29, 23, 59, 58}},
+      {{2107, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58}},
+      {{2107, 12, 31, 23, 59, 59}, {2107, 12, 31, 23, 59, 58}},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.value));
+    const FileDate date = DateTimeToFileDate(c.value);
+    EXPECT_NE(date, kNoFileDate);
+    EXPECT_NE(date, kFileDateReadFailed);
+    EXPECT_EQ(Show(FileDateToDateTime(date)), Show(c.back));
+  }
+}
+
+TEST(FileDate, OutsideItsYearsThereIsNone) {
+  const std::array<TDateTime, 5> cases{{
+      {1979, 12, 31, 23, 59, 59},
+      {2108, 1, 1, 0, 0, 0},
+      {1899, 12, 30, 10, 0, 0},
+      {1, 1, 1, 0, 0, 0},
+      {9999, 12, 31, 23, 59, 59},
+  }};
+  for (const TDateTime& value : cases) {
+    SCOPED_TRACE(Show(value));
+    EXPECT_EQ(DateTimeToFileDate(value), kNoFileDate);
+  }
+}
+
+TEST(FileDate, FieldsThatAreNoDateRaise) {
+  const auto pack = [](int year, int month, int day, int hour, int minute, int halfSeconds) {
+    return static_cast<FileDate>(static_cast<std::uint32_t>(((year - 1980) << 25) | (month << 21) |
+                                                            (day << 16) | (hour << 11) |
+                                                            (minute << 5) | halfSeconds));
+  };
+  const std::array<FileDate, 9> cases{{
+      kFileDateReadFailed,
+      kNoFileDate,
+      pack(2008, 13, 1, 0, 0, 0),
+      pack(2008, 2, 30, 0, 0, 0),
+      pack(2100, 2, 29, 0, 0, 0),
+      pack(2008, 1, 1, 24, 0, 0),
+      pack(2008, 1, 1, 0, 60, 0),
+      pack(2008, 1, 1, 0, 0, 30),  // 60 seconds
+      pack(2008, 1, 0, 0, 0, 0),
+  }};
+  for (const FileDate date : cases) {
+    SCOPED_TRACE(date);
+    try {
+      const TDateTime value = FileDateToDateTime(date);
+      ADD_FAILURE() << "converted to " << Show(value);
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), "日付に変換できない値が渡されました");
+    }
+  }
+  EXPECT_EQ(Show(FileDateToDateTime(pack(2008, 2, 29, 23, 59, 29))), "2008-02-29 23:59:58");
+}
+
+}  // namespace
+}  // namespace shotdater
