@@ -1,0 +1,59 @@
+// UTF-8 and UTF-16 conversions for the Win32 side of the platform layer.
+
+#include "platform/win32/wide_string.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace shotdater::win32 {
+
+bool ToWide(std::string_view utf8, std::wstring& wide) {
+  wide.clear();
+  if (utf8.empty()) return true;
+  if (utf8.find('\0') != std::string_view::npos || utf8.size() > INT_MAX) return false;
+  const int size = static_cast<int>(utf8.size());
+  const int count =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (count <= 0) return false;
+  wide.resize(static_cast<std::size_t>(count));
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), count) !=
+      count) {
+    wide.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty() || wide.size() > INT_MAX) return {};
+  const int size = static_cast<int>(wide.size());
+  const int count =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (count <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), count, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring WidePath(std::string_view utf8) {
+  std::wstring path;
+  if (!ToWide(utf8, path)) return {};
+  // CreateDirectoryW stops 12 characters short of MAX_PATH; take the prefix from there on.
+  constexpr std::size_t kClassicLimit = MAX_PATH - 12;
+  if (path.size() < kClassicLimit || path.starts_with(LR"(\\?\)")) return path;
+
+  // The prefix turns off the system's clean-up of the path ("/" for "\", "." and ".."), so the
+  // path is made absolute and clean first.
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
+}  // namespace shotdater::win32

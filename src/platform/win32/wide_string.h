@@ -1,0 +1,20 @@
+#pragma once
+// The one place where the program's UTF-8 texts meet the UTF-16 of the wide Win32 functions.
+
+#include <string>
+#include <string_view>
+
+namespace shotdater::win32 {
+
+// UTF-16 of a UTF-8 text; false for bytes that are no UTF-8 and for a zero byte inside the
+// text, which the system would take for the end of a name and so reach some other file.
+bool ToWide(std::string_view utf8, std::wstring& wide);
+// UTF-8 of a UTF-16 text.
+std::string ToUtf8(std::wstring_view wide);
+
+// The UTF-16 form of a path for the wide file functions; empty when the path is no UTF-8 text.
+// A path too long for the system's classic limit of 260 characters is made absolute and given
+// the "\\?\" prefix, so that deep folders work.
+std::wstring WidePath(std::string_view utf8);
+
+}  // namespace shotdater::win32
