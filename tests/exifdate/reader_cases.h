@@ -1,0 +1,75 @@
+#pragma once
+// Tables of reader cases: a file's bytes and what the reader must give for them. The same
+// tables run over a stream in memory and over real files.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exifdate/exifdate.h"
+#include "support/le_writer.h"
+#include "support/temp_folder.h"
+
+namespace shotdater::test {
+
+enum class Kind { kJpeg, kCr2 };
+const char* KindName(Kind kind);
+inline void PrintTo(Kind kind, std::ostream* out) {
+  *out << KindName(kind);
+}
+
+struct ReaderCase {
+  std::string name;
+  Bytes bytes;
+  int result = 0;
+  std::string line;  // the one log line on failure, empty on success
+  std::string text;  // DateText afterwards
+};
+
+// The reader's lines, spelled out here rather than taken from the code under test.
+inline constexpr char kCannotOpen[] = "×ファイルが開けません";
+inline constexpr char kCannotRead[] = "×ファイルが読めません";
+inline constexpr char kNoExif[] = "×Exif情報がありません";
+inline constexpr char kNotJpeg[] = "×JPEGではありません";
+inline constexpr char kBadExif[] = "×Exif情報がおかしいです";
+inline constexpr char kNoDateJpeg[] = "×日付情報が見つかりません";
+inline constexpr char kNoDateCr2[] = "日付情報が見つかりません";
+inline constexpr char kReadFailedLater[] = "×ファイルが読めなくなりました";
+inline constexpr char kNotRaw[] = "×RAWデータではありません";
+
+// Each step of the reader's table (the open step aside, which needs a path).
+std::vector<ReaderCase> JpegStepCases();
+std::vector<ReaderCase> Cr2StepCases();
+// The byte-order test, big-endian files and the entry scan.
+std::vector<ReaderCase> ByteOrderCases(Kind kind);
+std::vector<ReaderCase> EntryScanCases(Kind kind);
+// The date text: lengths, separators, the 31-byte cut, where it lies.
+std::vector<ReaderCase> DateTextCases(Kind kind);
+// Value offsets at and past the end, negative positions, the JPEG wrap past 2^32.
+std::vector<ReaderCase> PositionCases(Kind kind);
+std::vector<ReaderCase> AllCases(Kind kind);
+
+// What one reader call did.
+struct Outcome {
+  int result = 0;
+  std::vector<std::string> lines;
+  DateText text;
+};
+// Runs the reader with DateText holding an old text first, as after an earlier file.
+Outcome ReadFromMemory(Kind kind, const Bytes& bytes);
+Outcome ReadFromPath(Kind kind, const std::string& path);
+void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome);
+
+// Layout helpers for cases made in the tests.
+// Everything before IFD0's entry count, with the given byte-order mark and magic number.
+LeWriter StartOf(Kind kind, std::string_view mark = "II", std::uint16_t magic = 42);
+// The file position of IFD0's entry count.
+std::uint32_t IfdStart(Kind kind);
+// The value offset that makes the reader seek to the file position.
+std::uint32_t ValueFor(Kind kind, std::uint32_t position);
+// A file whose one DateTime entry points at the raw text right after IFD0.
+Bytes WithDateText(Kind kind, std::string_view rawText);
+
+}  // namespace shotdater::test
