@@ -1,0 +1,57 @@
+// ReadJpegDate over any bytes.
+
+#include <string_view>
+
+#include "reader_fuzz.h"
+#include "support/photo_fixtures.h"
+
+namespace {
+
+using shotdater::fuzz::Seed;
+using shotdater::test::LeWriter;
+
+std::vector<Seed> Seeds() {
+  using namespace std::string_view_literals;
+  std::vector<Seed> seeds = {shotdater::test::MakeJpeg(), shotdater::test::MakeJpeg("2008:10")};
+
+  Seed motorola = shotdater::test::MakeJpeg();
+  motorola[12] = motorola[13] = 'M';
+  seeds.push_back(motorola);
+
+  LeWriter three;  // the date entry after two others
+  three.U8(0xFF).U8(0xD8).U8(0xFF).U8(0xE1).U16(0).Text("Exif\0\0"sv).Text("II").U16(42).U32(8);
+  three.U16(3).Entry(0x010F, 2, 6, 50).Entry(0x0110, 2, 6, 56).Entry(0x0132, 2, 20, 62);
+  three.U32(0).Text("Canon\0EOS 5\0"sv).Text("2008:10:30 17:03:40\0"sv);
+  seeds.push_back(three.Bytes());
+
+  LeWriter jfif;  // a JFIF APP0 segment first
+  jfif.U8(0xFF).U8(0xD8).U8(0xFF).U8(0xE0).U8(0).U8(16).Text("JFIF\0"sv).U8(1).U8(1).U8(0);
+  jfif.U16(0x0100).U16(0x0100).U8(0).U8(0);
+  seeds.push_back(jfif.Bytes());
+  return seeds;
+}
+
+int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
+                   shotdater::LineSink& log) {
+  return shotdater::ReadJpegDate(stream, dateText, log);
+}
+
+const shotdater::fuzz::FailureLines kLines = {
+    {-2, "×ファイルが読めません"},          {-3, "×JPEGではありません"},
+    {-4, "×Exif情報がありません"},          {-5, "×ファイルが読めません"},
+    {-6, "×Exif情報がおかしいです"},        {-7, "×ファイルが読めません"},
+    {-8, "×ファイルが読めません"},          {-9, "×日付情報が見つかりません"},
+    {-10, "×ファイルが読めなくなりました"},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  shotdater::fuzz::WriteSeeds(*argc, *argv, Seeds());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  shotdater::fuzz::FuzzReader(ReadFromStream, kLines, data, size);
+  return 0;
+}

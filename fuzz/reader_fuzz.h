@@ -1,0 +1,33 @@
+#pragma once
+// What every reader fuzz target shares: the invariants of one reader call, and the seed corpus
+// written into the corpus folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exifdate/exifdate.h"
+
+namespace shotdater::fuzz {
+
+using Seed = std::vector<std::uint8_t>;
+
+// Writes the seeds into the first corpus folder named on the fuzzer's command line (the first
+// argument that is no option and names a folder), so that a fresh corpus starts from files
+// that pass every step. Nothing is written when no folder is named.
+void WriteSeeds(int argc, char** argv, const std::vector<Seed>& seeds);
+
+// One reader over a stream, the same code that runs after a file's open.
+using StreamReader = int (*)(ReadStream& stream, DateText& dateText, LineSink& log);
+// The line that goes with each failure code.
+using FailureLines = std::map<int, std::string>;
+
+// Runs the reader over the bytes and aborts, so that libFuzzer keeps the input, when the call
+// breaks a rule: 0 exactly when no line was written; on failure exactly one line, the one for
+// its code, and DateText empty; DateText at most 31 bytes and without a zero byte.
+void FuzzReader(StreamReader reader, const FailureLines& lines, const std::uint8_t* data,
+                std::size_t size);
+
+}  // namespace shotdater::fuzz
