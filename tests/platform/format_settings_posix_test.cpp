@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "platform/datetime.h"
@@ -33,6 +34,10 @@ struct LocaleCase {
   const char* locale;
   const char* expected;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  *os << c.locale;
+}
 
 class LoadFormatSettingsTest : public testing::TestWithParam<LocaleCase> {};
 
