@@ -99,6 +99,7 @@ TEST_F(StampTest, OddSecondsAreShownButCutToTheEvenSecondOnTheFile) {
 TEST_F(StampTest, MidnightAndDateOnlyTextsShowTheDateAlone) {
   for (const char* text : {"2008/10/30 00:00:00", "2008/10/30"}) {
     log_.lines.clear();
+    SetMtimeUtc(photo_, kOldUtc);
     StampFileDate(photo_, text, false, log_);
     EXPECT_EQ(log_.lines, std::vector<std::string>{std::string(kOldText) + " -> 2008/10/30"})
         << text;

@@ -8,6 +8,22 @@ namespace shotdater::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// One level at a time: the library's create_directories gives up on very deep paths.
+void CreateFolders(const fs::path& folder) {
+  fs::path path;
+  for (const fs::path& part : folder) {
+    path /= part;
+    std::error_code error;
+    if (!fs::create_directory(path, error) && error) {
+      throw fs::filesystem_error("cannot make a test folder", path, error);
+    }
+  }
+}
+
+}  // namespace
+
 fs::path U8Path(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -53,7 +69,7 @@ std::string TempFolder::operator/(const std::string& relative) const {
 
 std::string TempFolder::Write(const std::string& relative, const Bytes& bytes) const {
   const fs::path file = U8Path(*this / relative);
-  fs::create_directories(file.parent_path());
+  CreateFolders(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -67,7 +83,7 @@ std::string TempFolder::Write(const std::string& relative, const std::string& te
 }
 
 std::string TempFolder::MakeFolder(const std::string& relative) const {
-  fs::create_directories(U8Path(*this / relative));
+  CreateFolders(U8Path(*this / relative));
   return *this / relative;
 }
 
