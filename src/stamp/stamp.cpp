@@ -14,15 +14,11 @@ std::string BackupName(const std::string& path) {
 
 void StampFileDate(const std::string& path, const DateText& dateText, bool makeBackup,
                    LineSink& log) {
-  if (!FileExists(path)) {
-    log.AppendLine("×ファイルが見つかりません");
-    return;
-  }
   // Opening for exclusive reading and writing tells a read-only or busy file before anything
-  // else is done to it.
+  // else is done to it. Only a failed open needs to know whether the file is there at all.
   const FileHandle handle = FileOpenReadWrite(path);
   if (handle == kInvalidHandle) {
-    log.AppendLine("×ファイルが開けません");
+    log.AppendLine(FileExists(path) ? "×ファイルが開けません" : "×ファイルが見つかりません");
     return;
   }
   const FileDate oldDate = FileGetDate(handle);

@@ -108,6 +108,13 @@ bool FileExists(const std::string& path) {
   return StatPath(path, st) && !S_ISDIR(st.st_mode);
 }
 
+// The status that FileOpenReadWrite fetched, kept for FileGetDate on the same handle: the
+// stamping step asks for both right after each other, once per photo of a batch.
+namespace {
+thread_local int openedFd = -1;
+thread_local struct stat openedStatus {};
+}  // namespace
+
 FileHandle FileOpenReadWrite(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
   if (fd < 0) return kInvalidHandle;
@@ -117,12 +124,18 @@ FileHandle FileOpenReadWrite(const std::string& path) {
     ::close(fd);
     return kInvalidHandle;
   }
+  openedFd = fd;
+  openedStatus = st;
   return fd;
 }
 
 FileDate FileGetDate(FileHandle handle) {
   struct stat st {};
-  if (::fstat(static_cast<int>(handle), &st) != 0) return kFileDateReadFailed;
+  if (handle == openedFd) {
+    st = openedStatus;
+  } else if (::fstat(static_cast<int>(handle), &st) != 0) {
+    return kFileDateReadFailed;
+  }
   struct tm local {};
   const time_t seconds = st.st_mtim.tv_sec;
   if (::localtime_r(&seconds, &local) == nullptr) return kFileDateReadFailed;
@@ -133,6 +146,7 @@ FileDate FileGetDate(FileHandle handle) {
 }
 
 void FileClose(FileHandle handle) {
+  if (handle == openedFd) openedFd = -1;
   if (handle != kInvalidHandle) ::close(static_cast<int>(handle));
 }
 
