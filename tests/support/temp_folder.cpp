@@ -12,8 +12,9 @@ namespace {
 
 // One level at a time: the library's create_directories gives up on very deep paths.
 void CreateFolders(const fs::path& folder) {
-  fs::path path;
-  for (const fs::path& part : folder) {
+  // From the root on: a drive name such as "C:" is no folder to make.
+  fs::path path = folder.root_path();
+  for (const fs::path& part : folder.relative_path()) {
     path /= part;
     std::error_code error;
     if (!fs::create_directory(path, error) && error) {
