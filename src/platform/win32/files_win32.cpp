@@ -36,6 +36,21 @@ int LastError() {
   return error != 0 ? static_cast<int>(error) : ERROR_GEN_FAILURE;
 }
 
+// Windows refuses to write, replace or delete a read-only file, administrators included. Wine
+// leaves that to the Unix permission bits, which root passes; the attribute is checked here as
+// well so that a read-only file stays unchanged whoever runs the program, wherever.
+bool IsReadOnly(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return !GetFileInformationByHandle(handle, &info) ||
+         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool IsReadOnlyFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // A name beside the target, for the copy that becomes the target once it is whole.
 std::wstring TemporarySibling(const std::wstring& target) {
   return target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
@@ -59,7 +74,7 @@ FileHandle FileOpenReadWrite(const std::string& path) {
   const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return kInvalidHandle;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  if (GetFileType(handle) != FILE_TYPE_DISK || IsReadOnly(handle)) {
     CloseHandle(handle);
     return kInvalidHandle;
   }
@@ -97,6 +112,10 @@ int FileSetDate(const std::string& path, FileDate fileDate) {
   const HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (IsReadOnly(handle)) {
+    CloseHandle(handle);
+    return ERROR_ACCESS_DENIED;
+  }
 
   SYSTEMTIME local{};
   local.wYear = static_cast<WORD>(value.year);
@@ -121,7 +140,8 @@ int FileSetDate(const std::string& path, FileDate fileDate) {
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
   const std::wstring from = win32::WidePath(source);
   const std::wstring to = win32::WidePath(target);
-  if (from.empty() || to.empty()) return false;
+  // A read-only target is neither replaced nor deleted, as on Windows.
+  if (from.empty() || to.empty() || IsReadOnlyFile(to)) return false;
   // The copy is made under a temporary name and renamed over the target once it is whole:
   // CopyFileExW leaves a partial file behind on some systems (Wine among them) when it fails
   // part way, and that must never stand under the backup's name. The copy keeps the source's
@@ -140,7 +160,8 @@ bool CopyFileReplacing(const std::string& source, const std::string& target) {
 }
 
 bool DeleteFile(const std::string& path) {
-  return DeleteFileW(win32::WidePath(path).c_str()) != 0;
+  const std::wstring wide = win32::WidePath(path);
+  return !IsReadOnlyFile(wide) && DeleteFileW(wide.c_str()) != 0;
 }
 
 bool GetFolderId(const std::string& path, FolderId& id) {

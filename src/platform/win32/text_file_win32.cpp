@@ -71,13 +71,13 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 bool WriteWholeFile(const std::string& path, const std::string& contents) {
   const std::wstring target = win32::WidePath(path);
   if (target.empty()) return false;
-  // The read-only attribute is refused for the file and for its folder alike, whoever runs the
-  // program: administrators may otherwise pass where the user meant no change.
+  // A read-only file is refused whoever runs the program (Wine as root would replace it). A
+  // folder's read-only attribute is not looked at: Windows ignores it for folders (Explorer
+  // marks customised folders with it), and a folder the user may not write refuses the
+  // temporary file below.
   const DWORD old = Attributes(target);
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (IsFolder(old) || (old & FILE_ATTRIBUTE_READONLY) != 0)) return false;
-  const DWORD folder = Attributes(FolderOf(target));
-  if (!IsFolder(folder) || (folder & FILE_ATTRIBUTE_READONLY) != 0) return false;
 
   // The old contents stay whole until the new ones are complete on disk.
   std::wstring sibling;
