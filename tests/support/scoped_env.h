@@ -22,7 +22,12 @@ class ScopedTimeZone {
  private:
   static void Set(const char* tz) {
 #ifdef _WIN32
-    _putenv_s("TZ", tz ? tz : "");
+    // A Windows process cannot choose its own time zone: it runs in the system's, which the
+    // test runner pins (under Wine, TZ when the process starts). The C run-time reads TZ for
+    // itself and takes a name such as "Europe/Berlin" for UTC, so TZ is cleared to make it
+    // follow the system's zone like the program does.
+    static_cast<void>(tz);
+    _putenv_s("TZ", "");
     _tzset();
 #else
     if (tz) {
