@@ -1,0 +1,136 @@
+// Times one drop of many small JPEGs onto the real Linux window (Qt, offscreen unless told
+// otherwise), backups off, against the same batch hosted by a window that shows nothing.
+// The window's extra cost is its log, its repaints and its pending events after each file.
+//
+//   shotdater-window-bench [--files N] [--runs R]
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/qt/form_main.h"
+#include "batch/batch.h"
+#include "support/photo_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shotdater::BusyControl;
+using shotdater::Option;
+using shotdater::TCursor;
+
+// A window that shows nothing: the batch's own cost alone.
+class NullHost : public shotdater::Host {
+ public:
+  bool IsChecked(Option option) const override { return option != Option::kBackup; }
+  void SetControlEnabled(BusyControl, bool) override {}
+  TCursor ScreenCursor() const override { return 0; }
+  void SetScreenCursor(TCursor) override {}
+  void ClearLog() override {}
+  void AppendLine(const std::string&) override {}
+  void Repaint() override {}
+  void ProcessMessages() override {}
+  void ShowWarning(const std::string&, const std::string&) override {}
+};
+
+void MakePhotos(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%05d.JPG", i);
+    char date[32];
+    std::snprintf(date, sizeof date, "2008:%02d:%02d %02d:%02d:%02d", 1 + i % 12, 1 + i % 28,
+                  i % 24, i % 60, (i * 7) % 60);
+    const auto bytes = shotdater::test::MakeJpeg(date);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+}
+
+// Drags the folder over the log and drops it there, as a file manager does, and waits until
+// the window shows the batch's last line.
+void DropOntoWindow(shotdater::TformMain& form, const fs::path& folder) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+  const QPoint at = form.status->geometry().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.windowHandle(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.windowHandle(), &drop);
+  // The batch runs from the event queue once the drop has been answered; then the last
+  // repaint is drawn.
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int files = 10000;
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--files") == 0) files = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
+  }
+  char base[] = "/tmp/shotdater-window-bench-XXXXXX";
+  if (!mkdtemp(base)) return 1;
+  const fs::path root = base;
+  const fs::path photos = root / "photos";
+  MakePhotos(photos, files);
+  // The window's settings go to the temporary folder too.
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+
+  QApplication application(argc, argv);
+  shotdater::TformMain form;
+  form.checkBackup->setChecked(false);
+  form.show();
+  QApplication::processEvents();
+
+  NullHost host;
+  shotdater::Batch batch(host);
+  batch.WMDropFiles({photos.string()});  // warms the file system's caches
+  std::vector<double> core, window;
+  int lines = 0;
+  for (int run = 0; run < runs; ++run) {
+    core.push_back(Seconds([&] { batch.WMDropFiles({photos.string()}); }));
+    window.push_back(Seconds([&] { DropOntoWindow(form, photos); }));
+    lines = form.status->document()->blockCount();
+  }
+
+  const double c = Median(core);
+  const double w = Median(window);
+  std::printf("files: %d, runs: %d (medians), backups off, platform %s\n", files, runs,
+              qPrintable(QGuiApplication::platformName()));
+  std::printf("core batch, null host : %8.3f s  %6.2f us/file\n", c, c / files * 1e6);
+  std::printf("drop onto the window  : %8.3f s  %6.2f us/file  %5.2fx the core batch\n", w,
+              w / files * 1e6, w / c);
+  std::printf("log lines in the window after a drop: %d\n", lines);
+  fs::remove_all(root);
+  return 0;
+}
