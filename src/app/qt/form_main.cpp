@@ -334,6 +334,10 @@ void TformMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     ShowError(this, QString::fromUtf8(error.what()));
     return;
+  } catch (...) {
+    event->ignore();
+    ShowError(this, QString());
+    return;
   }
   if (batch_.IsRunning()) {
     // The batch goes on to its end; then the program ends.
