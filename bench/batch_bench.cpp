@@ -136,7 +136,9 @@ int main(int argc, char** argv) {
   const long wholeKiB = PeakKiB();
 
   const bool haveJhead = std::system("command -v jhead > /dev/null 2>&1") == 0;
-  const std::string jheadCommand = "cd '" + photos.string() + "' && jhead -q -ft *.JPG > /dev/null";
+  // printf is built into the shell, so the list of names is not bound by the argument limit.
+  const std::string jheadCommand =
+      "cd '" + photos.string() + "' && printf '%s\\0' *.JPG | xargs -0 jhead -q -ft > /dev/null";
   std::vector<double> batchOff, batchOn, least, jhead;
   for (int run = 0; run < runs; ++run) {
     host.backup = false;
