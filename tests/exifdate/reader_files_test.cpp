@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <vector>
 
 #include "reader_cases.h"
 #include "support/photo_fixtures.h"
@@ -49,6 +50,9 @@ TEST_P(ReaderFiles, JapaneseFileName) {
 }
 
 TEST_P(ReaderFiles, LinkToAPhoto) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the C++ library makes no links on Windows";
+#endif
   const std::string target =
       folder.Write(Name("target"), kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2());
   const std::string link = folder / Name("link");
@@ -58,14 +62,18 @@ TEST_P(ReaderFiles, LinkToAPhoto) {
 
 TEST_P(ReaderFiles, PathsThatCannotBeOpened) {
   const std::string photoFolder = folder.MakeFolder(Name("folder"));
+  const std::string inFile = folder.Write("file", Bytes{1}) + "/" + Name("photo");
+  std::vector<std::string> paths{photoFolder, photoFolder + "/", folder / Name("missing"), inFile,
+                                 std::string()};
+#ifndef _WIN32  // the C++ library makes no links on Windows
   const std::string linkToFolder = folder / Name("link-to-folder");
   fs::create_directory_symlink(U8Path(photoFolder), U8Path(linkToFolder));
   const std::string danglingLink = folder / Name("dangling");
   fs::create_symlink(U8Path(folder / "nothing"), U8Path(danglingLink));
-  const std::string inFile = folder.Write("file", Bytes{1}) + "/" + Name("photo");
+  paths.insert(paths.end(), {linkToFolder, danglingLink});
+#endif
 
-  for (const std::string& path : {photoFolder, photoFolder + "/", linkToFolder, danglingLink,
-                                  folder / Name("missing"), inFile, std::string()}) {
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     ExpectCannotOpen(path);
   }
@@ -73,6 +81,9 @@ TEST_P(ReaderFiles, PathsThatCannotBeOpened) {
 
 // A FIFO (named pipe) without a writer must not hold the batch up.
 TEST_P(ReaderFiles, FifoIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs";
+#else
   const std::string fifo = folder / Name("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto read = std::async(std::launch::async, [&] { return ReadFromPath(kind(), fifo); });
@@ -83,6 +94,7 @@ TEST_P(ReaderFiles, FifoIsRefusedWithoutWaiting) {
     ADD_FAILURE() << "the reader waits for a writer on the FIFO";
   }
   ExpectOutcome({"", {}, -1, kCannotOpen, ""}, read.get());
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReaderFiles, testing::Values(Kind::kJpeg, Kind::kCr2),
