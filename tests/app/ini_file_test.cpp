@@ -23,6 +23,16 @@ std::string ReadText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A new file gets the system's line ends: CR LF on Windows.
+std::string NewFileText(std::string text) {
+#ifdef _WIN32
+  for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) {
+    text.insert(i, 1, '\r');
+  }
+#endif
+  return text;
+}
+
 struct ValueCase {
   const char* text;
   int expected;  // with the default 7
@@ -129,7 +139,8 @@ TEST(IniFileWrite, KeepsOtherLinesAndLineEnds) {
     TIniFile ini(path);
     ini.WriteInteger("System", "x", 100);
     ini.WriteInteger("System", "y", 50);
-    EXPECT_EQ(ReadText(path), c.after);
+    const bool newFile = c.before == nullptr || c.before[0] == '\0';
+    EXPECT_EQ(ReadText(path), newFile ? NewFileText(c.after) : c.after);
     EXPECT_EQ(TIniFile(path).ReadInteger("System", "x", 0), 100);
   }
 }
@@ -138,7 +149,7 @@ TEST(IniFileWrite, NegativeNumbersReadBack) {
   TempFolder folder;
   const std::string path = folder / "a.ini";
   TIniFile(path).WriteInteger("System", "x", -1000);
-  EXPECT_EQ(ReadText(path), "[System]\nx=-1000\n");
+  EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=-1000\n"));
   EXPECT_EQ(TIniFile(path).ReadInteger("System", "x", 0), -1000);
 }
 

@@ -24,6 +24,16 @@ std::string ReadText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A new file gets the system's line ends: CR LF on Windows.
+std::string NewFileText(std::string text) {
+#ifdef _WIN32
+  for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) {
+    text.insert(i, 1, '\r');
+  }
+#endif
+  return text;
+}
+
 const std::string kCaption = std::string("caption ") + kMainCaption;
 
 TEST(FormCreate, FirstStartWithoutSettingsFile) {
@@ -100,7 +110,7 @@ TEST(FormClose, WritesANewFileInItsOrder) {
   form.top = 50;
   FormClose(form, folder / "shotdater.ini");
   EXPECT_EQ(ReadText(folder / "shotdater.ini"),
-            "[System]\nx=100\ny=50\nsub=0\ncr2=0\njpg=0\nbkup=0\n");
+            NewFileText("[System]\nx=100\ny=50\nsub=0\ncr2=0\njpg=0\nbkup=0\n"));
 }
 
 TEST(FormClose, RewritesInPlaceAndReadsBack) {
@@ -144,14 +154,14 @@ TEST(FormClose, RefusedWriteThrowsAndKeepsKeysWrittenBefore) {
   } catch (const EIniFileException& e) {
     EXPECT_EQ(e.Message(), path + " に書き込めません");
   }
-  EXPECT_EQ(ReadText(path), "[System]\nx=1\ny=2\nsub=1\n");
+  EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=1\ny=2\nsub=1\n"));
 
   // A later close tries the whole write again.
   form.onAskChecked = nullptr;
   std::filesystem::permissions(test::U8Path(path), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
   FormClose(form, path);
-  EXPECT_EQ(ReadText(path), "[System]\nx=1\ny=2\nsub=1\ncr2=0\njpg=0\nbkup=0\n");
+  EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=1\ny=2\nsub=1\ncr2=0\njpg=0\nbkup=0\n"));
 }
 
 }  // namespace
