@@ -76,8 +76,9 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
   const std::string good = folder_.Write("good.jpg", MakeJpeg());
   const std::string raw = folder_.Write("raw.CR2", MakeCr2());
   const std::string shortRaw = folder_.Write("short.cr2", Bytes{'I', 'I', 42, 0});
-  SetMtimeUtc(good, 1577930646);  // 2020-01-02 11:04:06 in Tokyo
-  SetMtimeUtc(raw, 1577930646);
+  // Windows runs the test in the system's zone, not always Tokyo: set the local time itself.
+  SetMtimeUtc(good, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+  SetMtimeUtc(raw, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
 
   EXPECT_EQ(Run({"--no-backup", good, raw}), kExitOk);
   EXPECT_EQ(OutLines(),
@@ -155,9 +156,9 @@ TEST_F(CliTest, StampsATreeOfThousandsOfMixedFiles) {
       ASSERT_EQ(MtimeUtc(BackupName(m.path)), oldTime) << m.path;
     }
   }
-  // Each photo's new time is its own date text (Tokyo has no daylight saving).
+  // Each photo's new time is its own date text, in local time.
   const Made& sample = made[6 * 5];  // i = 30: 2008:10:20 12:00:40
-  EXPECT_EQ(MtimeUtc(sample.path), test::UtcSeconds(2008, 10, 20, 3, 0, 40));
+  EXPECT_EQ(MtimeUtc(sample.path), test::LocalToUtc(2008, 10, 20, 12, 0, 40));
 }
 
 }  // namespace
