@@ -204,11 +204,18 @@ TEST_F(BatchTest, OptionsAreReadAtTheMomentOfUse) {
 
 TEST_F(BatchTest, LongPathsAndDeepTreesAreTakenWhole) {
   // 1,500 nested folders; no listing may stay open per level.
+#ifdef _WIN32
+  // Wine looks a path up folder by folder, so 1,500 levels take many minutes there; 150 levels
+  // still make paths past the 260 characters of the classic limit.
+  constexpr std::size_t kLevels = 150;
+#else
+  constexpr std::size_t kLevels = 1500;
+#endif
   std::string relative;
-  for (int level = 0; level < 1500; ++level) relative += "d/";
+  for (std::size_t level = 0; level < kLevels; ++level) relative += "d/";
   const std::string deep = Photo(relative + "deep.jpg");
   batch_.WMDropFiles({folder_ / "d"});
-  ASSERT_EQ(host_.log.size(), 1500u + 2u);
+  ASSERT_EQ(host_.log.size(), kLevels + 2u);
   EXPECT_EQ(host_.log[0], Dir(relative.substr(0, relative.size() - 1)) + "を検索");
   EXPECT_EQ(host_.log[1], "deep.jpg");
   EXPECT_EQ(MtimeUtc(deep), LocalToUtc(2008, 10, 30, 17, 3, 40));
