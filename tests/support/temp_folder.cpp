@@ -1,5 +1,9 @@
 #include "support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -9,6 +13,32 @@ namespace shotdater::test {
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef _WIN32
+// MinGW's std::filesystem stops at the classic limit of 260 characters, and tests make deeper
+// folders: the removal uses the wide calls with the long-path prefix instead.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only ones too
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (!RemoveDirectoryW(path.c_str())) DeleteFileW(path.c_str());
+      } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+#endif
 
 // One level at a time: the library's create_directories gives up on very deep paths.
 void CreateFolders(const fs::path& folder) {
@@ -49,6 +79,9 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+#ifdef _WIN32
+  RemoveTree(LR"(\\?\)" + U8Path(path_).wstring());
+#else
   std::error_code error;
   const fs::path root = U8Path(path_);
   // Tests make files and folders read-only; give write permission back so everything goes.
@@ -62,6 +95,7 @@ TempFolder::~TempFolder() {
   }
   fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
   fs::remove_all(root, error);
+#endif
 }
 
 std::string TempFolder::operator/(const std::string& relative) const {
