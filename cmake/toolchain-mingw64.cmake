@@ -16,3 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every executable stands alone: libgcc, libstdc++ and winpthread are linked in, so it needs
 # no DLL that Windows does not bring itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The static run-time libraries bring their debug information along; a release drops it
+# (the executable shrinks from 2.6 MB to 1 MB).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
