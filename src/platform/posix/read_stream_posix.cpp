@@ -6,20 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/buffered_read_stream.h"
 
 namespace shotdater {
 
 namespace {
 
-class PosixReadStream final : public ReadStream {
+class PosixReadStream final : public BufferedReadStream {
  public:
   PosixReadStream() = default;
   ~PosixReadStream() override {
@@ -42,56 +39,15 @@ class PosixReadStream final : public ReadStream {
     return fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
   }
 
-  bool ReadRecord(void* buffer, std::size_t size) override {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    while (size > 0) {
-      if (Buffered() == 0 && !Fill()) return false;
-      const std::size_t count = std::min(size, Buffered());
-      std::memcpy(out, buffer_.data() + (position_ - bufferStart_), count);
-      position_ += static_cast<std::int64_t>(count);
-      out += count;
-      size -= count;
-    }
-    return true;
-  }
-
-  bool Seek(std::int32_t position) override {
-    if (position < 0) return false;
-    position_ = position;
-    return true;
-  }
-
-  int GetC() override {
-    if (Buffered() == 0 && !Fill()) return -1;
-    return buffer_[static_cast<std::size_t>(position_++ - bufferStart_)];
-  }
-
- private:
-  // The bytes held in the buffer from the current position on.
-  std::size_t Buffered() const {
-    if (position_ < bufferStart_) return 0;
-    const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
-    return position_ < end ? static_cast<std::size_t>(end - position_) : 0;
-  }
-
-  // Loads the block that starts at the current position; false at the end of the file or on a
-  // read error. One pread: a short one only happens at the end, and should it happen elsewhere
-  // the next call simply reads on.
-  bool Fill() {
+  std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
     ssize_t count;
     do {
-      count = pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(position_));
+      count = pread(fd_, buffer, size, static_cast<off_t>(offset));
     } while (count < 0 && errno == EINTR);
-    bufferStart_ = position_;
-    bufferSize_ = count > 0 ? static_cast<std::size_t>(count) : 0;
-    return bufferSize_ > 0;
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
   int fd_ = -1;
-  std::int64_t position_ = 0;
-  std::int64_t bufferStart_ = 0;
-  std::size_t bufferSize_ = 0;
-  std::array<std::uint8_t, 4096> buffer_;
 };
 
 }  // namespace

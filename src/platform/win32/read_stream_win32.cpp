@@ -4,20 +4,17 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/buffered_read_stream.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
 
 namespace {
 
-class Win32ReadStream final : public ReadStream {
+class Win32ReadStream final : public BufferedReadStream {
  public:
   Win32ReadStream() = default;
   ~Win32ReadStream() override {
@@ -37,57 +34,16 @@ class Win32ReadStream final : public ReadStream {
     return file_ != INVALID_HANDLE_VALUE && GetFileType(file_) == FILE_TYPE_DISK;
   }
 
-  bool ReadRecord(void* buffer, std::size_t size) override {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    while (size > 0) {
-      if (Buffered() == 0 && !Fill()) return false;
-      const std::size_t count = std::min(size, Buffered());
-      std::memcpy(out, buffer_.data() + (position_ - bufferStart_), count);
-      position_ += static_cast<std::int64_t>(count);
-      out += count;
-      size -= count;
-    }
-    return true;
-  }
-
-  bool Seek(std::int32_t position) override {
-    if (position < 0) return false;
-    position_ = position;
-    return true;
-  }
-
-  int GetC() override {
-    if (Buffered() == 0 && !Fill()) return -1;
-    return buffer_[static_cast<std::size_t>(position_++ - bufferStart_)];
-  }
-
- private:
-  // The bytes held in the buffer from the current position on.
-  std::size_t Buffered() const {
-    if (position_ < bufferStart_) return 0;
-    const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
-    return position_ < end ? static_cast<std::size_t>(end - position_) : 0;
-  }
-
-  // Loads the block that starts at the current position; false at the end of the file or on a
-  // read error.
-  bool Fill() {
+  std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
     OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(position_) & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position_) >> 32);
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     DWORD count = 0;
-    if (!ReadFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &count, &at))
-      count = 0;
-    bufferStart_ = position_;
-    bufferSize_ = count;
-    return bufferSize_ > 0;
+    if (!ReadFile(file_, buffer, static_cast<DWORD>(size), &count, &at)) return 0;
+    return count;
   }
 
   HANDLE file_ = INVALID_HANDLE_VALUE;
-  std::int64_t position_ = 0;
-  std::int64_t bufferStart_ = 0;
-  std::size_t bufferSize_ = 0;
-  std::array<std::uint8_t, 4096> buffer_;
 };
 
 }  // namespace

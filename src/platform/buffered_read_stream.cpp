@@ -1,0 +1,45 @@
+#include "platform/buffered_read_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace shotdater {
+
+bool BufferedReadStream::ReadRecord(void* buffer, std::size_t size) {
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  while (size > 0) {
+    if (Buffered() == 0 && !Fill()) return false;
+    const std::size_t count = std::min(size, Buffered());
+    std::memcpy(out, buffer_.data() + (position_ - bufferStart_), count);
+    position_ += static_cast<std::int64_t>(count);
+    out += count;
+    size -= count;
+  }
+  return true;
+}
+
+bool BufferedReadStream::Seek(std::int32_t position) {
+  if (position < 0) return false;
+  position_ = position;
+  return true;
+}
+
+int BufferedReadStream::GetC() {
+  if (Buffered() == 0 && !Fill()) return -1;
+  return buffer_[static_cast<std::size_t>(position_++ - bufferStart_)];
+}
+
+std::size_t BufferedReadStream::Buffered() const {
+  if (position_ < bufferStart_) return 0;
+  const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
+  return position_ < end ? static_cast<std::size_t>(end - position_) : 0;
+}
+
+bool BufferedReadStream::Fill() {
+  // A short read only happens at the end; should it happen elsewhere, the next call reads on.
+  bufferStart_ = position_;
+  bufferSize_ = ReadAt(position_, buffer_.data(), buffer_.size());
+  return bufferSize_ > 0;
+}
+
+}  // namespace shotdater
