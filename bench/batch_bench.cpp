@@ -24,45 +24,15 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "support/photo_fixtures.h"
+#include "bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using shotdater::Batch;
-using shotdater::BusyControl;
-using shotdater::Option;
-using shotdater::TCursor;
 
-// A window that shows nothing: the batch's own cost alone.
-class NullHost : public shotdater::Host {
- public:
-  bool backup = false;
-  long lines = 0;
-  bool IsChecked(Option option) const override { return option != Option::kBackup || backup; }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return 0; }
-  void SetScreenCursor(TCursor) override {}
-  void ClearLog() override {}
-  void AppendLine(const std::string&) override { ++lines; }
-  void Repaint() override {}
-  void ProcessMessages() override {}
-  void ShowWarning(const std::string&, const std::string&) override {}
-};
-
-void MakePhotos(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "IMG_%05d.JPG", i);
-    char date[32];
-    std::snprintf(date, sizeof date, "2008:%02d:%02d %02d:%02d:%02d", 1 + i % 12, 1 + i % 28,
-                  i % 24, i % 60, (i * 7) % 60);
-    const auto bytes = shotdater::test::MakeJpeg(date);
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-  }
-}
+using shotdater::bench::MakePhotos;
+using shotdater::bench::NullHost;
 
 // The least work that does the job: list the folder; per photo open it, read its header once,
 // close it, take the date text at its fixed place and set the last-write time.

@@ -24,42 +24,14 @@
 
 #include "app/qt/form_main.h"
 #include "batch/batch.h"
-#include "support/photo_fixtures.h"
+#include "bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shotdater::BusyControl;
-using shotdater::Option;
-using shotdater::TCursor;
 
-// A window that shows nothing: the batch's own cost alone.
-class NullHost : public shotdater::Host {
- public:
-  bool IsChecked(Option option) const override { return option != Option::kBackup; }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return 0; }
-  void SetScreenCursor(TCursor) override {}
-  void ClearLog() override {}
-  void AppendLine(const std::string&) override {}
-  void Repaint() override {}
-  void ProcessMessages() override {}
-  void ShowWarning(const std::string&, const std::string&) override {}
-};
-
-void MakePhotos(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "IMG_%05d.JPG", i);
-    char date[32];
-    std::snprintf(date, sizeof date, "2008:%02d:%02d %02d:%02d:%02d", 1 + i % 12, 1 + i % 28,
-                  i % 24, i % 60, (i * 7) % 60);
-    const auto bytes = shotdater::test::MakeJpeg(date);
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-  }
-}
+using shotdater::bench::MakePhotos;
+using shotdater::bench::NullHost;
 
 // Drags the folder over the log and drops it there, as a file manager does, and waits until
 // the window shows the batch's last line.
