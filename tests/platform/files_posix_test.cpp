@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/file_times.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -32,17 +33,6 @@ struct stat StatOf(const std::string& path) {
 void SetTimes(const std::string& path, timespec access, timespec modification) {
   const timespec times[2] = {access, modification};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
-time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  struct tm t {};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return ::timegm(&t);
 }
 
 Bytes Pattern(std::size_t size) {
@@ -132,8 +122,8 @@ TEST(FileDate, SetAndGetUseTheOffsetOfThatMoment) {
     ASSERT_EQ(FileSetDate(file, DateTimeToFileDate(c.local)), 0);
 
     const struct stat st = StatOf(file);
-    const time_t expected = Utc(c.local.year, c.local.month, c.local.day, c.local.hour,
-                                c.local.minute, c.local.second) -
+    const time_t expected = test::UtcSeconds(c.local.year, c.local.month, c.local.day, c.local.hour,
+                                             c.local.minute, c.local.second) -
                             c.utcOffsetSeconds;
     EXPECT_EQ(st.st_mtim.tv_sec, expected);
     EXPECT_EQ(st.st_mtim.tv_nsec, 0);
@@ -156,12 +146,14 @@ TEST(FileDate, GetCutsToEvenSecondsAndFailsOutsideItsYears) {
     FileDate expected;
   };
   const std::array<Case, 5> cases{{
-      {"odd second", Utc(2008, 10, 30, 16, 3, 41), DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
+      {"odd second", test::UtcSeconds(2008, 10, 30, 16, 3, 41),
+       DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
       // Still 1979 in UTC, already 1980 in Berlin.
-      {"1980 locally", Utc(1979, 12, 31, 23, 30, 0), DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
-      {"1979 locally", Utc(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
-      {"1975", Utc(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
-      {"2108 locally", Utc(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
+      {"1980 locally", test::UtcSeconds(1979, 12, 31, 23, 30, 0),
+       DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
+      {"1979 locally", test::UtcSeconds(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
+      {"1975", test::UtcSeconds(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
+      {"2108 locally", test::UtcSeconds(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
   }};
   TempFolder temp;
   const std::string file = temp.Write("a.jpg", "x");

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -133,17 +134,6 @@ std::time_t ModifiedTime(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mtime;
-}
-
-std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return timegm(&tm);
 }
 
 TEST_F(WindowTest, LayoutOfTheDesign) {
@@ -306,9 +296,9 @@ TEST_F(WindowTest, DropOnTheLogRunsABatchAndLeavesTheBusyState) {
   EXPECT_TRUE(lines.contains(QStringLiteral("IMG_0001.JPG")));
   EXPECT_TRUE(lines.contains(QStringLiteral("IMG_0002.CR2")));
   EXPECT_FALSE(lines.contains(QStringLiteral("notes.txt")));
-  EXPECT_EQ(ModifiedTime(first), Utc(2008, 10, 30, 17, 3, 40));
-  EXPECT_EQ(ModifiedTime(second), Utc(2009, 1, 2, 3, 4, 4));
-  EXPECT_EQ(ModifiedTime(alone), Utc(2010, 5, 6, 7, 8, 10));
+  EXPECT_EQ(ModifiedTime(first), test::UtcSeconds(2008, 10, 30, 17, 3, 40));
+  EXPECT_EQ(ModifiedTime(second), test::UtcSeconds(2009, 1, 2, 3, 4, 4));
+  EXPECT_EQ(ModifiedTime(alone), test::UtcSeconds(2010, 5, 6, 7, 8, 10));
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(photos_ / "single_jpeg.bak")));
 }
 

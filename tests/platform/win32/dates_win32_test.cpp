@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/file_times.h"
 #include "support/temp_folder.h"
 #include "win32_test_support.h"
 
@@ -22,17 +23,6 @@ bool InCentralEuropeanZone() {
   GetTimeZoneInformation(&zone);
   return zone.Bias == -60 && zone.DaylightBias == -60 && zone.DaylightDate.wMonth == 3 &&
          zone.StandardDate.wMonth == 10;
-}
-
-// Seconds since 1970 of a UTC date-time (days from civil, proleptic Gregorian).
-std::int64_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  const int y = year - (month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-  return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 class ZoneDates : public testing::Test {
@@ -69,8 +59,8 @@ TEST_F(ZoneDates, SetAndGetUseTheOffsetOfThatMoment) {
     ASSERT_EQ(FileSetDate(file, DateTimeToFileDate(c.local)), 0);
 
     const test::FileTimes after = test::TimesOf(file);
-    const std::int64_t expected = Utc(c.local.year, c.local.month, c.local.day, c.local.hour,
-                                      c.local.minute, c.local.second) -
+    const std::int64_t expected = test::UtcSeconds(c.local.year, c.local.month, c.local.day,
+                                                   c.local.hour, c.local.minute, c.local.second) -
                                   c.utcOffsetHours * 3600;
     EXPECT_EQ(after.write, TicksOfUnixSeconds(expected));
     // The creation time is not compared: Wine makes it up from the Unix times.
@@ -91,12 +81,14 @@ TEST_F(ZoneDates, GetCutsToEvenSecondsAndFailsOutsideItsYears) {
     FileDate expected;
   };
   const std::array<Case, 5> cases{{
-      {"odd second", Utc(2008, 10, 30, 16, 3, 41), DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
+      {"odd second", test::UtcSeconds(2008, 10, 30, 16, 3, 41),
+       DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
       // Still 1979 in UTC, already 1980 in Berlin.
-      {"1980 locally", Utc(1979, 12, 31, 23, 30, 0), DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
-      {"1979 locally", Utc(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
-      {"1975", Utc(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
-      {"2108 locally", Utc(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
+      {"1980 locally", test::UtcSeconds(1979, 12, 31, 23, 30, 0),
+       DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
+      {"1979 locally", test::UtcSeconds(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
+      {"1975", test::UtcSeconds(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
+      {"2108 locally", test::UtcSeconds(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
   }};
   const std::string file = temp.Write("a.jpg", "x");
   for (const Case& c : cases) {
