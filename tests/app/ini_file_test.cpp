@@ -9,29 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_text.h"
 #include "platform/exception.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
 
+using test::NewFileText;
 using test::ReadAll;
+using test::ReadText;
 using test::TempFolder;
-
-std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// A new file gets the system's line ends: CR LF on Windows.
-std::string NewFileText(std::string text) {
-#ifdef _WIN32
-  for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) {
-    text.insert(i, 1, '\r');
-  }
-#endif
-  return text;
-}
 
 struct ValueCase {
   const char* text;

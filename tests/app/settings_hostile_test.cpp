@@ -9,18 +9,15 @@
 #include "app/fake_main_form.h"
 #include "app/ini_file.h"
 #include "app/main_form.h"
+#include "app/settings_text.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
 
 using test::FakeMainForm;
+using test::ReadText;
 using test::TempFolder;
-
-std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = test::ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 TEST(SettingsFileHostile, GarbageAndHugeFilesGiveDefaultsAndTakeTheWrite) {
   std::mt19937 random(2008);

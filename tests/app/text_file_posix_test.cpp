@@ -9,18 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/settings_text.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
 
+using test::ReadText;
 using test::TempFolder;
-
-std::string ReadText(const std::string& path) {
-  std::string contents;
-  EXPECT_TRUE(ReadWholeFile(path, contents)) << path;
-  return contents;
-}
 
 mode_t Mode(const std::string& path) {
   struct stat info {};
