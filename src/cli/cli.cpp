@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "batch/batch.h"
+#include "platform/files.h"
 
 namespace shotdater {
 
@@ -94,6 +95,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (paths.empty()) {
     err << "shotdater-cli: no files or folders given\n" << kUsage;
     return kExitUsage;
+  }
+
+  // The window passes over a dropped item that is not there without a line; a script's caller
+  // still hears of a mistyped path, on standard error, where the log is not disturbed.
+  const bool anyKind = host.options[Option::kJpg] || host.options[Option::kCr2];
+  for (const std::string& path : paths) {
+    if (anyKind && !DirectoryExists(path) && !FileExists(path)) {
+      err << "shotdater-cli: " << path << ": no such file or folder\n";
+    }
   }
 
   Batch batch(host);
