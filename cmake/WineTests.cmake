@@ -3,6 +3,8 @@
 # results do not depend on the machine that runs them.
 find_program(SHOTDATER_WINE NAMES wine wine64 PATHS /usr/lib/wine REQUIRED)
 find_program(SHOTDATER_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
+# The window tests need an X display; wine-run gives them an Xvfb of their own.
+find_program(SHOTDATER_XVFB NAMES Xvfb REQUIRED)
 set(SHOTDATER_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(SHOTDATER_TEST_LOCALE "ja_JP.UTF-8" CACHE STRING "Unix locale the tests run under in Wine")
 set(SHOTDATER_TEST_TZ "Europe/Berlin" CACHE STRING
@@ -16,7 +18,8 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 # Wine's first start in a new prefix takes a while: do it once here rather than in a test.
-if(NOT EXISTS "${SHOTDATER_WINEPREFIX}/system.reg")
+if(NOT EXISTS "${SHOTDATER_WINEPREFIX}/system.reg" OR
+   NOT EXISTS "${SHOTDATER_WINEPREFIX}/shotdater-desktop")
   message(STATUS "Creating the Wine prefix ${SHOTDATER_WINEPREFIX}")
   execute_process(COMMAND ${CMAKE_BINARY_DIR}/wine-run --init RESULT_VARIABLE wine_result)
   if(NOT wine_result EQUAL 0)
