@@ -65,12 +65,14 @@ constexpr std::array<ControlDesign, 6> kControls = {{
      WS_EX_CLIENTEDGE, 8, 55, 410, 239, L"status"},
 }};
 
-// The log takes Tab, Enter and Esc for itself as a multi-line edit does; read-only, it leaves
-// them to the window's keyboard navigation, and entering it by Tab selects nothing.
+// A multi-line edit asks for every key, Tab included, which would keep the focus in the log;
+// read-only, it leaves Tab to the window's keyboard navigation. And entering it by Tab selects
+// nothing: the navigation would select the whole log, as in an entry field, copying all of its
+// text to do so.
 LRESULT CALLBACK LogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto inherited = reinterpret_cast<WNDPROC>(GetPropW(window, L"Shotdater.LogProc"));
   const LRESULT result = CallWindowProcW(inherited, window, message, wParam, lParam);
-  if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_HASSETSEL);
+  if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL);
   if (message == WM_NCDESTROY) RemovePropW(window, L"Shotdater.LogProc");
   return result;
 }
@@ -235,14 +237,6 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
-    case WM_NEXTDLGCTL: {
-      // Sent by the keyboard navigation on some systems, as to a dialog box.
-      HWND next = LOWORD(lParam) != 0
-                      ? reinterpret_cast<HWND>(wParam)
-                      : GetNextDlgTabItem(handle_, GetFocus(), wParam != 0 ? TRUE : FALSE);
-      if (next != nullptr) SetFocus(next);
-      return 0;
-    }
     case WM_WININICHANGE:
       // The user changed the regional settings: the log's dates follow them from now on.
       SetFormatSettings(LoadFormatSettings());

@@ -319,7 +319,9 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   }
   EXPECT_TRUE(Idle(form));
 
-  // Tab goes round in the order of the design, through the window's keyboard navigation.
+  // Tab goes round in the order of the design, through the window's keyboard navigation;
+  // entering the log selects none of it.
+  SetWindowTextW(form.status, L"earlier line");
   SetForegroundWindow(form.Handle());
   SetFocus(form.btnExit);
   const std::array<HWND, 6> kTabOrder = {form.checkSubDir, form.checkBackup, form.checkJPG,
@@ -329,6 +331,12 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
     EXPECT_TRUE(form.IsDialogMessage(tab));
     Pump(form);
     EXPECT_EQ(GetFocus(), next) << Text(next);
+    if (next == form.status) {
+      DWORD start = 0, end = 0;
+      SendMessageW(form.status, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, end);
+    }
   }
 }
 
