@@ -175,7 +175,9 @@ void TformMain::Repaint() {
   if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) return;
   FlushLog();
   RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  lastRepaint_ = now;
+  // Counted from the end of this repaint: where a repaint is slow, the batch still gets the
+  // time between two of them for its files.
+  lastRepaint_ = std::chrono::steady_clock::now();
 }
 
 void TformMain::ProcessMessages() {
