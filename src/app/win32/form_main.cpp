@@ -138,9 +138,18 @@ TformMain::TformMain(std::string settingsPath)
                   frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (handle_ == nullptr) throw Exception("ウィンドウを作成できません");
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-  font_ = win32::CreateDesignFont(dpi);
-  CreateControls();
-  shotdater::FormCreate(*this, settingsPath_);
+  try {
+    font_ = win32::CreateDesignFont(dpi);
+    CreateControls();
+    shotdater::FormCreate(*this, settingsPath_);
+  } catch (...) {
+    // The half-made window goes without reaching this object again, and without asking the
+    // program to end, which would close the error box that is about to tell why at once.
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+    if (font_ != nullptr) DeleteObject(font_);
+    throw;
+  }
 }
 
 TformMain::~TformMain() {

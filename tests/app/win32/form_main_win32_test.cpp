@@ -350,6 +350,9 @@ TEST_F(WindowTest, CloseWritesTheSettingsThatTheNextStartApplies) {
     SendMessageW(form.checkJPG, BM_CLICK, 0, 0);
     SendMessageW(form.checkBackup, BM_CLICK, 0, 0);
     SetWindowPos(form.Handle(), nullptr, 120, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Closed from the taskbar while minimised: the place kept is the one it is restored to.
+    ShowWindow(form.Handle(), SW_MINIMIZE);
+    Pump(form);
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(Pump(form)) << "the program ends when its window closes";
     EXPECT_EQ(form.Handle(), nullptr);
