@@ -134,9 +134,11 @@ TformMain::TformMain(std::string settingsPath)
   RECT frame = {0, 0, win32::Scale(kClientWidth, dpi), win32::Scale(kClientHeight, dpi)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   // Created hidden at the place Windows chooses; FormCreate may move it, the caller shows it.
-  CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT, 0, frame.right - frame.left,
-                  frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  if (handle_ == nullptr) throw Exception("ウィンドウを作成できません");
+  if (CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT, 0, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, instance, this) == nullptr) {
+    handle_ = nullptr;
+    throw Exception("ウィンドウを作成できません");
+  }
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   try {
     font_ = win32::CreateDesignFont(dpi);
@@ -177,7 +179,7 @@ void TformMain::CreateControls() {
 
   // The design's widths assume a narrower font than Japanese captions get at this height; a box
   // whose caption would be cut grows to the right, up to its neighbour.
-  const int neighbour = win32::Scale(kControls[3].left - kGap, dpi);
+  const int neighbour = ChildRect(checkJPG).left - win32::Scale(kGap, dpi);
   const int edge = win32::Scale(kClientWidth - kMargin, dpi);
   FitCaption(checkSubDir, font_, dpi, neighbour);
   FitCaption(checkBackup, font_, dpi, neighbour);
