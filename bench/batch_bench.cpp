@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 using shotdater::Batch;
 
 using shotdater::bench::MakePhotos;
+using shotdater::bench::Median;
 using shotdater::bench::NullHost;
+using shotdater::bench::Seconds;
 
 // The least work that does the job: list the folder; per photo open it, read its header once,
 // close it, take the date text at its fixed place and set the last-write time.
@@ -57,17 +59,6 @@ void LeastWork(const fs::path& folder) {
   closedir(dir);
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 long PeakKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -83,12 +74,7 @@ void RemoveBackups(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int files = 10000;
-  int runs = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--files") == 0) files = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-  }
+  const auto [files, runs] = shotdater::bench::ParseOptions(argc, argv);
   char base[] = "/tmp/shotdater-bench-XXXXXX";
   if (!mkdtemp(base)) return 1;
   const fs::path root = base;

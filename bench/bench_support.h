@@ -1,10 +1,16 @@
 #pragma once
 // What both benchmarks share: a window that shows nothing, and a folder of small JPEGs.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "batch/host.h"
 #include "support/photo_fixtures.h"
@@ -40,6 +46,32 @@ inline void MakePhotos(const std::filesystem::path& folder, int count) {
     std::ofstream(folder / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
+}
+
+// The options both benchmarks take: --files N (default 10,000) and --runs R (default 5).
+struct Options {
+  int files = 10000;
+  int runs = 5;
+};
+
+inline Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--files") == 0) options.files = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::atoi(argv[i + 1]);
+  }
+  return options;
+}
+
+inline double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace shotdater::bench

@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using shotdater::bench::MakePhotos;
+using shotdater::bench::Median;
 using shotdater::bench::NullHost;
+using shotdater::bench::Seconds;
 
 // Drags the folder over the log and drops it there, as a file manager does, and waits until
 // the window shows the batch's last line.
@@ -49,27 +51,11 @@ void DropOntoWindow(shotdater::TformMain& form, const fs::path& folder) {
   QApplication::processEvents();
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int files = 10000;
-  int runs = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--files") == 0) files = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-  }
+  const auto [files, runs] = shotdater::bench::ParseOptions(argc, argv);
   char base[] = "/tmp/shotdater-window-bench-XXXXXX";
   if (!mkdtemp(base)) return 1;
   const fs::path root = base;
