@@ -27,7 +27,7 @@ class NullHost : public Host {
   TCursor ScreenCursor() const override { return crDefault; }
   void SetScreenCursor(TCursor) override {}
   void ClearLog() override {}
-  void AppendLine(const std::string&) override { ++lines; }
+  void AppendLine(LineKind, const std::string&) override { ++lines; }
   void Repaint() override {}
   void ProcessMessages() override {}
   void ShowWarning(const std::string&, const std::string&) override {}

@@ -10,17 +10,21 @@ namespace shotdater::fuzz {
 
 namespace {
 
-class Log : public LineSink {
- public:
-  std::vector<std::string> lines;
-  void AppendLine(const std::string& line) override { lines.push_back(line); }
-};
-
 void Require(bool condition, const char* rule, int result) {
   if (condition) return;
   std::fprintf(stderr, "reader broke a rule: %s (result %d)\n", rule, result);
   std::abort();
 }
+
+class Log : public LineSink {
+ public:
+  std::vector<std::string> lines;
+  void AppendLine(LineKind kind, const std::string& line) override {
+    // Every line a reader writes tells of its failure.
+    Require(kind == LineKind::kFailure, "a reader's line is a failure", 0);
+    lines.push_back(line);
+  }
+};
 
 }  // namespace
 

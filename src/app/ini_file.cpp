@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/exception.h"
+#include "platform/log.h"
 #include "platform/text_file.h"
 
 namespace shotdater {
@@ -209,7 +210,7 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
     contents += lines_[i];
   }
   if (!ExistsButUnreadable(path_) && WriteWholeFile(path_, contents)) return;
-  throw EIniFileException(path_ + " に書き込めません");
+  throw EIniFileException(MessageText(Message::kCannotWriteSettings, {path_}));
 }
 
 }  // namespace shotdater

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/exception.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "stamp/stamp.h"
 
@@ -47,7 +48,7 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {
   if (!host_.IsChecked(Option::kCr2) && !host_.IsChecked(Option::kJpg)) {
-    host_.ShowWarning("変換する種類を選択してください", "変換エラー");
+    host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
   BeginBusyCursor();
@@ -98,7 +99,7 @@ void Batch::SearchFolder(const std::string& path) {
     for (const std::string& name : subfolders) SearchFolder(folder + name);
   }
 
-  host_.AppendLine(folder + "を検索");
+  Log(host_, Message::kFolderSearched, {folder});
 
   FolderSearch search(folder);
   FolderEntry entry;
@@ -117,13 +118,13 @@ Batch::Reader Batch::TypeFilter(const std::string& name) const {
 }
 
 void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
-  host_.AppendLine(logName);
+  Log(host_, Message::kFileName, {logName});
   if (reader(path, dateText_, host_) != 0) return;
   try {
     StampFileDate(path, dateText_, host_.IsChecked(Option::kBackup), host_);
   } catch (const Exception& error) {
     // One file's error is that file's line; the batch goes on with the next file.
-    host_.AppendLine("×" + error.Message());
+    Log(host_, Message::kFailedWith, {error.Message()});
     return;
   }
   host_.Repaint();

@@ -33,7 +33,6 @@ class Batch {
   Reader TypeFilter(const std::string& name) const;
   void FileStep(const std::string& path, const std::string& logName, Reader reader);
   void RunDrop(const std::vector<std::string>& paths);
-  void Walk(const std::string& path);
 
   Host& host_;
   DateText dateText_;

@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace shotdater {
+#include "platform/log.h"
 
-// Receives status-log lines, one whole line per call, UTF-8, without a line break.
-class LineSink {
- public:
-  virtual ~LineSink() = default;
-  virtual void AppendLine(const std::string& line) = 0;
-};
+namespace shotdater {
 
 // The four option check boxes of the main window.
 enum class Option { kSubDir, kJpg, kCr2, kBackup };

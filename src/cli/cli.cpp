@@ -42,9 +42,10 @@ class ConsoleHost : public Host {
   TCursor ScreenCursor() const override { return cursor_; }
   void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
   void ClearLog() override {}
-  void AppendLine(const std::string& line) override {
+  void AppendLine(LineKind kind, const std::string& line) override {
     out_ << line << '\n';
-    sawFailure = sawFailure || IsFailureLine(line);
+    // A warning counts too: the caller of a script must hear of a backup that was not made.
+    sawFailure = sawFailure || kind != LineKind::kPlain;
   }
   void Repaint() override {}
   void ProcessMessages() override {}
@@ -60,11 +61,6 @@ class ConsoleHost : public Host {
 };
 
 }  // namespace
-
-bool IsFailureLine(const std::string& line) {
-  return line.starts_with("×") || line == "日付情報が見つかりません" ||
-         line == "バックアップの作成に失敗しましたが、処理を続けます";
-}
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConsoleHost host(out, err);

@@ -13,9 +13,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailures = 1;  // the log has at least one failure line
 inline constexpr int kExitUsage = 2;
 
-// True for the status-log lines that tell of a failure.
-bool IsFailureLine(const std::string& line);
-
 // Runs shotdater-cli with its arguments (without the program name); log lines go to out, one
 // per line, messages to err. Returns the exit status.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

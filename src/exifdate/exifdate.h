@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "batch/host.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace shotdater {
 

@@ -48,12 +48,12 @@ bool ByteOrderAccepted(const std::uint8_t* tiffHeader) {
   return intel || motorola || Le16(tiffHeader + 2) == 42;
 }
 
-int Fail(LineSink& log, const char* line, int code) {
-  log.AppendLine(line);
+int Fail(LineSink& log, Message line, int code) {
+  Log(log, line);
   return code;
 }
 
-int ReadIfd0Date(ReadStream& stream, std::uint32_t valueBase, const char* notFoundLine,
+int ReadIfd0Date(ReadStream& stream, std::uint32_t valueBase, Message notFoundLine,
                  DateText& dateText, LineSink& log) {
   std::array<std::uint8_t, 2> count;
   if (!stream.ReadRecord(count.data(), count.size())) return Fail(log, kCannotRead, -7);

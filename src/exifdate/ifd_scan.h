@@ -1,5 +1,5 @@
 #pragma once
-// What the JPEG and the CR2 reader share: the status lines, the byte-order test, and everything
+// What the JPEG and the CR2 reader share: the failure result, the byte-order test, and everything
 // from IFD0's entry count on (count, entry scan, seek, date text), which both do alike.
 
 #include <cstdint>
@@ -8,15 +8,7 @@
 
 namespace shotdater::exifdate_detail {
 
-inline constexpr char kCannotOpen[] = "×ファイルが開けません";
-inline constexpr char kCannotRead[] = "×ファイルが読めません";
-inline constexpr char kNoExif[] = "×Exif情報がありません";
-inline constexpr char kNotJpeg[] = "×JPEGではありません";
-inline constexpr char kBadExif[] = "×Exif情報がおかしいです";
-inline constexpr char kNoDateJpeg[] = "×日付情報が見つかりません";
-inline constexpr char kNoDateCr2[] = "日付情報が見つかりません";
-inline constexpr char kReadFailedLater[] = "×ファイルが読めなくなりました";
-inline constexpr char kNotRaw[] = "×RAWデータではありません";
+using enum Message;
 
 // Every field of more than one byte is read little-endian, whatever the byte-order mark says.
 inline std::uint16_t Le16(const std::uint8_t* bytes) {
@@ -32,12 +24,12 @@ inline std::uint32_t Le32(const std::uint8_t* bytes) {
 bool ByteOrderAccepted(const std::uint8_t* tiffHeader);
 
 // Appends the line and returns the code, for the failure paths.
-int Fail(LineSink& log, const char* line, int code);
+int Fail(LineSink& log, Message line, int code);
 
 // Reads IFD0 from its entry count on, the stream standing at the count: scans for the first
 // DateTime entry, seeks to its value offset plus valueBase (formed in 32 bits, then taken as a
 // signed position) and reads the date text. Returns 0, or -7 to -10 after appending the line.
-int ReadIfd0Date(ReadStream& stream, std::uint32_t valueBase, const char* notFoundLine,
+int ReadIfd0Date(ReadStream& stream, std::uint32_t valueBase, Message notFoundLine,
                  DateText& dateText, LineSink& log);
 
 }  // namespace shotdater::exifdate_detail

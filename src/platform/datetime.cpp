@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/exception.h"
+#include "platform/log.h"
 
 namespace shotdater {
 
@@ -124,7 +125,7 @@ TDateTime FileDateToDateTime(FileDate fileDate) {
   value.second = static_cast<int>(time & 0x1F) * 2;
   if (!IsValidDate(value.year, value.month, value.day) ||
       !IsValidTime(value.hour, value.minute, value.second)) {
-    throw EConvertError("日付に変換できない値が渡されました");
+    throw EConvertError(MessageText(Message::kNoFileDate));
   }
   return value;
 }
@@ -153,7 +154,7 @@ TDateTime StrToDateTime(std::string_view text) {
     DateTextScanner scanner(text);
     if (scanner.ScanTime(value) && scanner.AtEnd()) return value;
   }
-  throw EConvertError("'" + std::string(text) + "' は日付または時刻ではありません");
+  throw EConvertError(MessageText(Message::kNotADateTime, {text}));
 }
 
 }  // namespace shotdater

@@ -18,7 +18,7 @@ void StampFileDate(const std::string& path, const DateText& dateText, bool makeB
   // else is done to it. Only a failed open needs to know whether the file is there at all.
   const FileHandle handle = FileOpenReadWrite(path);
   if (handle == kInvalidHandle) {
-    log.AppendLine(FileExists(path) ? "×ファイルが開けません" : "×ファイルが見つかりません");
+    Log(log, FileExists(path) ? Message::kCannotOpen : Message::kCannotFind);
     return;
   }
   const FileDate oldDate = FileGetDate(handle);
@@ -28,14 +28,14 @@ void StampFileDate(const std::string& path, const DateText& dateText, bool makeB
   if (makeBackup) {
     // The copy replaces an earlier backup in one step, so a failed copy keeps the old one.
     if (!CopyFileReplacing(path, BackupName(path))) {
-      log.AppendLine("バックアップの作成に失敗しましたが、処理を続けます");
+      Log(log, Message::kBackupFailed);
     }
   }
 
   const TDateTime newTime = StrToDateTime(dateText);
-  log.AppendLine(DateTimeToStr(oldTime) + " -> " + DateTimeToStr(newTime));
+  Log(log, Message::kDateChanged, {DateTimeToStr(oldTime), DateTimeToStr(newTime)});
   if (FileSetDate(path, DateTimeToFileDate(newTime)) != 0) {
-    log.AppendLine("×日付が変更できません");
+    Log(log, Message::kCannotSetDate);
   }
 }
 

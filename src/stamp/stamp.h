@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "batch/host.h"
 #include "exifdate/exifdate.h"
+#include "platform/log.h"
 
 namespace shotdater {
 

@@ -55,7 +55,7 @@ class FakeMainForm : public MainForm {
     log.clear();
     calls.push_back("clear");
   }
-  void AppendLine(const std::string& line) override { log.push_back(line); }
+  void AppendLine(LineKind, const std::string& line) override { log.push_back(line); }
   void Repaint() override {}
   void ProcessMessages() override {}
   void ShowWarning(const std::string&, const std::string&) override {}

@@ -95,20 +95,23 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
 }
 
-TEST_F(CliTest, FailureLinesAreThoseOfFailures) {
-  struct Case {
-    const char* line;
-    bool failure;
-  };
-  const std::array<Case, 6> cases{{
-      {"×ファイルが開けません", true},
-      {"日付情報が見つかりません", true},
-      {"バックアップの作成に失敗しましたが、処理を続けます", true},
-      {"IMG_0001.JPG", false},
-      {"2020/01/02 11:04:06 -> 2008/10/30 17:03:40", false},
-      {"/photos/を検索", false},
-  }};
-  for (const Case& c : cases) EXPECT_EQ(IsFailureLine(c.line), c.failure) << c.line;
+// The exit status follows what the lines tell, not how they are worded: a backup that could not
+// be made and the CR2 reader's line without a cross both count, a photo stamped does not.
+TEST_F(CliTest, WarningsAndFailuresWithoutACrossExitWithFailures) {
+  const std::string jpeg = folder_.Write("a.jpg", MakeJpeg());
+  // A folder where the backup would go makes the copy fail; the photo is stamped all the same.
+  std::filesystem::create_directory(test::U8Path(BackupName(jpeg)));
+  EXPECT_EQ(Run({jpeg}), kExitFailures);
+  EXPECT_EQ(OutLines().at(1), "バックアップの作成に失敗しましたが、処理を続けます");
+  EXPECT_EQ(OutLines().size(), 3u);
+
+  test::LeWriter noDate;
+  noDate.Text("II").U16(42).U32(16).Text("CR").U8(2).U8(0).U32(0).U16(0);
+  const std::string raw = folder_.Write("b.cr2", noDate.Bytes());
+  EXPECT_EQ(Run({"--no-backup", raw}), kExitFailures);
+  EXPECT_EQ(OutLines(), (std::vector<std::string>{"b.cr2", "日付情報が見つかりません"}));
+
+  EXPECT_EQ(Run({"--no-backup", jpeg}), kExitOk);
 }
 
 // A tree of mixed files, as a camera card copied into folders would be: every photo with a date

@@ -21,6 +21,7 @@ class RecordingHost : public Host {
   std::map<Option, bool> options;
   // The status log as the window would show it.
   std::vector<std::string> log;
+  std::vector<LineKind> kinds;  // the kind of each line appended, across ClearLog
   // Every call other than AppendLine, in order: "enable 0 false", "cursor -11", "clear",
   // "repaint", "process", "warning <text>|<caption>".
   std::vector<std::string> events;
@@ -44,7 +45,10 @@ class RecordingHost : public Host {
     log.clear();
     events.push_back("clear");
   }
-  void AppendLine(const std::string& line) override { log.push_back(line); }
+  void AppendLine(LineKind kind, const std::string& line) override {
+    log.push_back(line);
+    kinds.push_back(kind);
+  }
   void Repaint() override { events.push_back("repaint"); }
   void ProcessMessages() override {
     events.push_back("process");
@@ -59,7 +63,11 @@ class RecordingHost : public Host {
 class RecordingLog : public LineSink {
  public:
   std::vector<std::string> lines;
-  void AppendLine(const std::string& line) override { lines.push_back(line); }
+  std::vector<LineKind> kinds;
+  void AppendLine(LineKind kind, const std::string& line) override {
+    lines.push_back(line);
+    kinds.push_back(kind);
+  }
 };
 
 }  // namespace shotdater::test

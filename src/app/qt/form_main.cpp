@@ -287,7 +287,7 @@ void TformMain::ClearLog() {
   sinceRepaint_.invalidate();
 }
 
-void TformMain::AppendLine(const std::string& line) {
+void TformMain::AppendLine(LineKind, const std::string& line) {
   if (!pendingLines_.isEmpty()) pendingLines_ += QChar('\n');
   pendingLines_ += FromUtf8(line);
 }

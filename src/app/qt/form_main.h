@@ -53,7 +53,7 @@ class TformMain : public QWidget, public MainForm {
   TCursor ScreenCursor() const override;
   void SetScreenCursor(TCursor cursor) override;
   void ClearLog() override;
-  void AppendLine(const std::string& line) override;
+  void AppendLine(LineKind kind, const std::string& line) override;
   void Repaint() override;
   void ProcessMessages() override;
   void ShowWarning(const std::string& text, const std::string& caption) override;

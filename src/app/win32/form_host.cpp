@@ -148,7 +148,7 @@ void TformMain::ClearLog() {
   lastRepaint_.reset();
 }
 
-void TformMain::AppendLine(const std::string& line) {
+void TformMain::AppendLine(LineKind, const std::string& line) {
   if (pendingCount_ > 0) pendingLines_ += L"\r\n";
   pendingLines_ += win32::DisplayText(line);
   ++pendingCount_;

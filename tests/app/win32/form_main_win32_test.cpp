@@ -524,7 +524,8 @@ TEST_F(WindowTest, LogHoldsTwentyThousandLines) {
   constexpr int kLines = 20'000;
   TformMain form(SettingsFile());
   form.ClearLog();
-  for (int i = 0; i < kLines; ++i) form.AppendLine("IMG_" + std::to_string(i) + "_表.JPG");
+  for (int i = 0; i < kLines; ++i)
+    form.AppendLine(LineKind::kPlain, "IMG_" + std::to_string(i) + "_表.JPG");
   form.Repaint();
   EXPECT_EQ(SendMessageW(form.status, EM_GETLINECOUNT, 0, 0), kLines);
   const std::vector<std::string> lines = Lines(form.status);

@@ -1,0 +1,63 @@
+#pragma once
+// The status log: every text the program writes to it, each with its kind, and the sink that
+// receives the lines. Kept at the bottom of the stack so that the readers and the stamping step
+// log without knowing who shows the log.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace shotdater {
+
+// What a log line tells the user. The command line's exit status and anything else that must
+// know whether something went wrong look at the kind, never at the text.
+enum class LineKind {
+  kPlain,    // a file's name, a folder searched, the old and the new time
+  kWarning,  // something went wrong, yet the file was still treated
+  kFailure,  // the file was left as it was
+};
+
+// The program's texts. "%s" in a text stands for an argument, in order.
+enum class Message {
+  // Lines of the batch.
+  kFileName,         // the name of a file about to be treated
+  kFolderSearched,   // a folder whose files are treated next
+  kWarnNoKind,       // the warning box's text when neither kind of file is chosen
+  kWarnNoKindTitle,  // and its caption
+  kFailedWith,       // an error that ended the treatment of one file, with its message
+  // Lines of the date readers.
+  kCannotOpen,
+  kCannotRead,
+  kNoExif,
+  kNotJpeg,
+  kBadExif,
+  kNoDateJpeg,
+  kNoDateCr2,
+  kReadFailedLater,
+  kNotRaw,
+  // Lines of the stamping step.
+  kCannotFind,
+  kBackupFailed,
+  kDateChanged,  // the old and the new time
+  kCannotSetDate,
+  // Messages of errors, shown as a kFailedWith line or in the error box.
+  kNoFileDate,
+  kNotADateTime,
+  kCannotWriteSettings,
+};
+
+LineKind KindOf(Message message);
+// The text with each "%s" replaced by the next argument.
+std::string MessageText(Message message, std::initializer_list<std::string_view> args = {});
+
+// Receives the status log, one whole line per call: UTF-8, without a line break.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  virtual void AppendLine(LineKind kind, const std::string& text) = 0;
+};
+
+// Appends one of the program's lines with its kind.
+void Log(LineSink& sink, Message message, std::initializer_list<std::string_view> args = {});
+
+}  // namespace shotdater
