@@ -37,6 +37,43 @@ bool CopyFileReplacing(const std::string& source, const std::string& target);
 // Deletes a file; true on success.
 bool DeleteFile(const std::string& path);
 
+// A last-write time as the file system keeps it: UTC, with the fraction of its second.
+struct FileInstant {
+  std::int64_t seconds = 0;       // since 1970-01-01 00:00:00 UTC
+  std::uint32_t nanoseconds = 0;  // 0 to 999,999,999 (in steps of 100 on Windows)
+  friend bool operator==(const FileInstant&, const FileInstant&) = default;
+};
+
+class ReadStream;
+
+// A photo opened once for the whole of its treatment: the reader reads its header through it,
+// its old time is taken from it, its backup copied from it and its new time set through it.
+// Implemented per platform.
+class PhotoFile {
+ public:
+  // Opens a regular file for reading and writing, not shared with other programs where the
+  // system has sharing. When that is refused (read-only, no write bit even for root, held by
+  // another program), opens it for reading only, shared, so that the reader still runs and
+  // reports first; Writable() is then false. nullptr when the file cannot be opened at all or
+  // is not a regular file (a folder, a FIFO, a device).
+  static std::unique_ptr<PhotoFile> Open(const std::string& path);
+  virtual ~PhotoFile() = default;
+
+  virtual bool Writable() const = 0;
+  // The file's bytes, read through the open file.
+  virtual ReadStream& Stream() = 0;
+  // The last-write time; false when it cannot be read.
+  virtual bool LastWrite(FileInstant& time) = 0;
+  // Copies the file to target beside it through a temporary file renamed into place. An
+  // earlier target that is read-only, or a folder, is kept and the copy fails. Stops, removes
+  // its temporary file and fails when a stop is requested. Windows closes its handle for the
+  // copy and opens the file again, for writing only, afterwards.
+  virtual bool CopyTo(const std::string& target) = 0;
+  // Sets the last-write time alone, through the open file; false when the system refuses it or
+  // the file is no longer the regular file that was opened.
+  virtual bool SetLastWrite(const FileInstant& time) = 0;
+};
+
 // Identity of a folder (device and inode, or volume and file index), to notice folder links
 // that lead back to a folder already being walked.
 struct FolderId {
