@@ -17,13 +17,14 @@ namespace {
 
 // Line ends of a file that has none yet.
 #ifdef _WIN32
-constexpr bool kNewFileCrlf = true;
+constexpr char kNewFileLineEnd[] = "\r\n";
 #else
-constexpr bool kNewFileCrlf = false;
+constexpr char kNewFileLineEnd[] = "\n";
 #endif
 
-// Lines are kept as the file has them, a "\r" of a CRLF line end included, so that lines the
-// program does not change are written back byte for byte.
+// The system's reader hands a value over in a buffer of 2,048 characters.
+constexpr std::size_t kValueMax = 2047;
+
 std::string_view Trim(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -104,10 +105,14 @@ std::optional<int> ParseInteger(std::string_view text) {
   return static_cast<std::int32_t>(bits);
 }
 
-// Skips a UTF-8 byte-order mark that an editor may have put before the first line.
-std::string_view WithoutBom(std::string_view line, std::size_t index) {
-  if (index == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  return line;
+// The first kValueMax characters of a value.
+std::string_view Cut(std::string_view value) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (characters++ == kValueMax) return value.substr(0, i);
+  }
+  return value;
 }
 
 // A file that is there but cannot be read must not lose its contents to a rewrite.
@@ -125,21 +130,27 @@ bool ExistsButUnreadable(const std::string& path) {
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
   std::string contents;
   if (!ReadWholeFile(path_, contents) || contents.empty()) return;
-  // Split at "\n" only. A file that ends with a line end leaves an empty last element, which
-  // brings that line end back when the lines are joined again.
+  file_ = DecodeIniText(contents);
+  // A line ends at "\r\n", "\n" or "\r", as the system's reader has it; each line keeps its
+  // own end, so that the lines the program does not change are written back byte for byte.
+  const std::string& text = file_.text;
   std::size_t start = 0;
-  for (std::size_t end; (end = contents.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines_.push_back(contents.substr(start, end - start));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    const std::size_t endLength = text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    lines_.push_back({text.substr(start, i - start), text.substr(i, endLength)});
+    i += endLength - 1;
+    start = i + 1;
   }
-  lines_.push_back(contents.substr(start));
-  crlf_ = lines_.size() > 1 && !lines_.front().empty() && lines_.front().back() == '\r';
+  lines_.push_back({text.substr(start), ""});
+  file_.text.clear();
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key,
                           int defaultValue) const {
   bool inSection = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view line = WithoutBom(lines_[i], i);
+    const std::string_view line = lines_[i].text;
     if (const auto name = SectionName(line)) {
       // Only the first section of the name counts.
       if (inSection) break;
@@ -148,7 +159,7 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key,
     }
     std::string_view lineKey, value;
     if (inSection && SplitKey(line, lineKey, value) && SameName(lineKey, key)) {
-      return ParseInteger(value).value_or(defaultValue);
+      return ParseInteger(Cut(value)).value_or(defaultValue);
     }
   }
   return defaultValue;
@@ -156,14 +167,15 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key,
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
   const std::string text = std::to_string(value);
-  if (lines_.empty()) crlf_ = kNewFileCrlf;
-  const std::string cr = crlf_ ? "\r" : "";
+  // New lines end as the file's first line does; in a file without line ends, as the system's.
+  const std::string end =
+      lines_.empty() || lines_.front().end.empty() ? kNewFileLineEnd : lines_.front().end;
 
   std::optional<std::size_t> sectionLine;
   std::size_t insertAt = 0;  // after the section's last non-empty line
   bool replaced = false;
   for (std::size_t i = 0; i < lines_.size() && !replaced; ++i) {
-    const std::string_view line = WithoutBom(lines_[i], i);
+    const std::string_view line = lines_[i].text;
     if (const auto name = SectionName(line)) {
       if (sectionLine) break;
       if (SameName(*name, section)) {
@@ -176,10 +188,9 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
     std::string_view lineKey, oldValue;
     if (SplitKey(line, lineKey, oldValue) && SameName(lineKey, key)) {
       // The line keeps its indent, its key's spelling and its line end; the value changes.
-      std::string& raw = lines_[i];
-      const bool hadCr = !raw.empty() && raw.back() == '\r';
+      std::string& raw = lines_[i].text;
       const auto keyEnd = static_cast<std::size_t>(lineKey.data() + lineKey.size() - raw.data());
-      raw = raw.substr(0, keyEnd) + "=" + text + (hadCr ? "\r" : "");
+      raw = raw.substr(0, keyEnd) + "=" + text;
       replaced = true;
     } else if (!Trim(line).empty()) {
       insertAt = i + 1;
@@ -189,27 +200,24 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
   if (!replaced) {
     // New lines always go before the file's last element, so that each gets a line end; a
     // file whose last line had none gets one first.
-    if (lines_.empty() || !lines_.back().empty()) {
-      if (!lines_.empty() && !cr.empty() && lines_.back().back() != '\r') lines_.back() += cr;
-      lines_.push_back("");
+    if (lines_.empty() || !lines_.back().text.empty()) {
+      if (!lines_.empty()) lines_.back().end = end;
+      lines_.push_back({"", ""});
     }
-    std::vector<std::string> added;
+    std::vector<Line> added;
     if (!sectionLine) {
       insertAt = lines_.size() - 1;
-      added.push_back("[" + section + "]" + cr);
+      added.push_back({"[" + section + "]", end});
     }
-    added.push_back(key + "=" + text + cr);
+    added.push_back({key + "=" + text, end});
     insertAt = std::min(insertAt, lines_.size() - 1);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
                   added.end());
   }
 
-  std::string contents;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) contents += '\n';
-    contents += lines_[i];
-  }
-  if (!ExistsButUnreadable(path_) && WriteWholeFile(path_, contents)) return;
+  IniText contents = file_;
+  for (const Line& line : lines_) contents.text += line.text + line.end;
+  if (!ExistsButUnreadable(path_) && WriteWholeFile(path_, EncodeIniText(contents))) return;
   throw EIniFileException(MessageText(Message::kCannotWriteSettings, {path_}));
 }
 

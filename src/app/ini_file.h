@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ini_text.h"
+
 namespace shotdater {
 
 class TIniFile {
@@ -24,9 +26,16 @@ class TIniFile {
   const std::string& FileName() const { return path_; }
 
  private:
+  // One line of the file without its line end, and the line end it had: "\r\n", "\n", "\r",
+  // or none for the last line.
+  struct Line {
+    std::string text;
+    std::string end;
+  };
+
   std::string path_;
-  std::vector<std::string> lines_;
-  bool crlf_ = false;  // keep the file's own line ends
+  IniText file_;  // the encoding and mark of the file as read; its text lives in lines_
+  std::vector<Line> lines_;
 };
 
 }  // namespace shotdater

@@ -133,6 +133,96 @@ TEST(IniFileWrite, KeepsOtherLinesAndLineEnds) {
   }
 }
 
+// A file saved as "Unicode" by an editor: UTF-16LE with its mark. It is read as such and
+// written back as such, every line the program does not change kept unit for unit, also units
+// that are no character (a lone surrogate) and a stray last byte.
+TEST(IniFileEncodings, Utf16FileIsReadAndWrittenAsUtf16) {
+  struct Case {
+    const char* name;
+    std::string before;  // bytes after the mark, as UTF-16LE
+    std::string after;
+  };
+  const auto utf16 = [](std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+  };
+  const std::string mark = "\xFF\xFE";
+#ifdef _WIN32
+  constexpr bool kWindows = true;
+#else
+  constexpr bool kWindows = false;
+#endif
+  const std::array<Case, 3> kCases = {{
+      {"keys replaced and appended",
+       utf16(u"; 写真の設定 \U0001F4F7\r\n[System]\r\nsub=0\r\nx=5\r\n"),
+       utf16(u"; 写真の設定 \U0001F4F7\r\n[System]\r\nsub=0\r\nx=100\r\ny=50\r\n")},
+      {"a lone surrogate and a stray byte kept",
+       utf16(u";\xD800!\r\n[System]\r\nsub=0\r\n") + "\x41",
+       utf16(u";\xD800!\r\n[System]\r\nsub=0\r\nx=100\r\ny=50\r\n") + "\x41"},
+      // Nothing to follow: the system's line ends, as in a new file.
+      {"a mark alone", "",
+       utf16(kWindows ? u"[System]\r\nx=100\r\ny=50\r\n" : u"[System]\nx=100\ny=50\n")},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Write("a.ini", mark + c.before);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("System", "sub", 7), c.before.empty() ? 7 : 0);
+    ini.WriteInteger("System", "x", 100);
+    ini.WriteInteger("System", "y", 50);
+    EXPECT_EQ(ReadText(path), mark + c.after);
+    EXPECT_EQ(TIniFile(path).ReadInteger("System", "y", 0), 50);
+  }
+}
+
+// "\r" alone ends a line, as it does for the system's reader; each line keeps its own end.
+TEST(IniFileEncodings, LineEndsOfEveryKindCount) {
+  struct Case {
+    const char* before;
+    const char* after;  // after writing System/x=100 and System/y=50
+  };
+  const std::array<Case, 3> kCases = {{
+      {"[System]\rsub=0\rx=5\r", "[System]\rsub=0\rx=100\ry=50\r"},
+      {"[System]\rsub=0", "[System]\rsub=0\rx=100\ry=50\r"},
+      {"\xEF\xBB\xBF[System]\r\nsub=0\n\rx=1\r\n",
+       "\xEF\xBB\xBF[System]\r\nsub=0\n\rx=100\r\ny=50\r\n"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.before);
+    TempFolder folder;
+    const std::string path = folder.Write("a.ini", std::string(c.before));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("System", "sub", 7), 0);
+    ini.WriteInteger("System", "x", 100);
+    ini.WriteInteger("System", "y", 50);
+    EXPECT_EQ(ReadText(path), c.after);
+  }
+}
+
+// The system's reader hands over the first 2,047 characters of a value.
+TEST(IniFileRead, ValuesAreCutAt2047Characters) {
+  struct Case {
+    std::string value;
+    int expected;  // with the default 7
+  };
+  const std::array<Case, 3> kCases = {{
+      {std::string(2046, '0') + "1", 1},
+      {std::string(2047, '0') + "1", 0},
+      {"\"" + std::string(2046, '0') + "1\"", 1},
+  }};
+  TempFolder folder;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value.size());
+    const std::string path = folder.Write("a.ini", "[System]\nsub=" + c.value + "\n");
+    EXPECT_EQ(TIniFile(path).ReadInteger("System", "sub", 7), c.expected);
+  }
+}
+
 TEST(IniFileWrite, NegativeNumbersReadBack) {
   TempFolder folder;
   const std::string path = folder / "a.ini";

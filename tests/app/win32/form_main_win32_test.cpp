@@ -551,5 +551,50 @@ TEST_F(WindowTest, RegionalSettingsAreReadAgainWhenTheSystemSaysSo) {
   }
 }
 
+// A settings file that an editor saved as "Unicode" (UTF-16LE with its mark) is read, and
+// closing writes it back in the same encoding, its other lines kept, so that the system's own
+// reader still reads every key.
+TEST_F(WindowTest, Utf16SettingsFileIsReadAndWrittenBackAsUtf16) {
+  std::u16string text = u"; 設定 \U0001F4F7\r\n[System]\r\nx=130\r\ny=60\r\nsub=0\r\njpg=0\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  settings_.Write("Shotdater.ini", bytes);
+  {
+    TformMain form(SettingsFile());
+    RECT frame = {};
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_EQ(frame.left, 130);
+    EXPECT_EQ(frame.top, 60);
+    EXPECT_FALSE(Checked(form.checkSubDir));
+    EXPECT_FALSE(Checked(form.checkJPG));
+    EXPECT_TRUE(Checked(form.checkCR2));
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    Pump(form);
+    SendMessageW(form.checkSubDir, BM_CLICK, 0, 0);
+    SetWindowPos(form.Handle(), nullptr, 140, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Pump(form));
+  }
+  const std::string written = ReadText(SettingsFile());
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
+  // The comment line comes back unit for unit, the emoji's surrogate pair included.
+  EXPECT_EQ(written.substr(0, bytes.find('[')), bytes.substr(0, bytes.find('[')));
+  const std::wstring path = Wide(SettingsFile());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+  const auto systemReads = [&](const wchar_t* key) {
+    return static_cast<int>(GetPrivateProfileIntW(L"System", key, -7, path.c_str()));
+  };
+  EXPECT_EQ(systemReads(L"x"), 140);
+  EXPECT_EQ(systemReads(L"y"), 70);
+  EXPECT_EQ(systemReads(L"sub"), 1);
+  EXPECT_EQ(systemReads(L"jpg"), 0);
+  EXPECT_EQ(systemReads(L"cr2"), 1);
+  EXPECT_EQ(systemReads(L"bkup"), 1);
+}
+
 }  // namespace
 }  // namespace shotdater
