@@ -5,6 +5,7 @@
 
 #include "batch/batch.h"
 #include "platform/files.h"
+#include "shotdater_version.h"
 
 namespace shotdater {
 
@@ -79,7 +80,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       out << kUsage;
       return kExitOk;
     } else if (arg == "--version") {
-      out << "shotdater-cli 0.50\n";
+      out << "shotdater-cli " << kVersion << '\n';
       return kExitOk;
     } else if (const auto flag = flags.find(arg); flag != flags.end()) {
       host.options[flag->second] = false;

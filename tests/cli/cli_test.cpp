@@ -7,6 +7,7 @@
 
 #include "platform/datetime.h"
 #include "platform/paths.h"
+#include "shotdater_version.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
@@ -52,9 +53,10 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
     const char* outStart;
     const char* errStart;
   };
+  const std::string versionLine = std::string("shotdater-cli ") + kVersion + "\n";
   const std::vector<Case> cases{
       {{"--help"}, kExitOk, "Usage: shotdater-cli", ""},
-      {{"--version"}, kExitOk, "shotdater-cli 0.50\n", ""},
+      {{"--version"}, kExitOk, versionLine.c_str(), ""},
       {{}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--no-jpeg"}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--bogus", "x"}, kExitUsage, "", "shotdater-cli: unknown option '--bogus'"},
