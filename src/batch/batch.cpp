@@ -119,13 +119,18 @@ Batch::Reader Batch::TypeFilter(const std::string& name) const {
 
 void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
   Log(host_, Message::kFileName, {logName});
-  if (reader(path, dateText_, host_) != 0) return;
-  try {
-    StampFileDate(path, dateText_, host_.IsChecked(Option::kBackup), host_);
-  } catch (const Exception& error) {
-    // One file's error is that file's line; the batch goes on with the next file.
-    Log(host_, Message::kFailedWith, {error.Message()});
-    return;
+  {
+    // One open for the reader and the stamping step alike; closed before the window gets its
+    // turn, so that no photo stays open while other messages run.
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+    if (reader(photo ? &photo->Stream() : nullptr, dateText_, host_) != 0) return;
+    try {
+      StampFileDate(*photo, path, dateText_, host_.IsChecked(Option::kBackup), host_);
+    } catch (const Exception& error) {
+      // One file's error is that file's line; the batch goes on with the next file.
+      Log(host_, Message::kFailedWith, {error.Message()});
+      return;
+    }
   }
   host_.Repaint();
   host_.ProcessMessages();

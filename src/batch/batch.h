@@ -28,7 +28,7 @@ class Batch {
   bool IsRunning() const { return running_; }
 
  private:
-  using Reader = int (*)(const std::string&, DateText&, LineSink&);
+  using Reader = int (*)(ReadStream*, DateText&, LineSink&);
   // The reader for a file name, or nullptr when no enabled kind matches.
   Reader TypeFilter(const std::string& name) const;
   void FileStep(const std::string& path, const std::string& logName, Reader reader);
