@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {
@@ -39,7 +40,7 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     heldDrops_.clear();
   });
   RunDrop(paths);
-  while (!heldDrops_.empty()) {
+  while (!heldDrops_.empty() && !StopRequested()) {
     const std::vector<std::string> next = std::move(heldDrops_.front());
     heldDrops_.pop_front();
     RunDrop(next);
@@ -60,6 +61,7 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
   host_.ClearLog();
 
   for (const std::string& path : paths) {
+    if (StopRequested()) return;
     if (DirectoryExists(path)) {
       SearchFolder(path);
       continue;
@@ -96,14 +98,18 @@ void Batch::SearchFolder(const std::string& path) {
         }
       }
     }
-    for (const std::string& name : subfolders) SearchFolder(folder + name);
+    for (const std::string& name : subfolders) {
+      if (StopRequested()) return;
+      SearchFolder(folder + name);
+    }
   }
 
+  if (StopRequested()) return;
   Log(host_, Message::kFolderSearched, {folder});
 
   FolderSearch search(folder);
   FolderEntry entry;
-  while (search.Next(entry)) {
+  while (!StopRequested() && search.Next(entry)) {
     if (Reader reader = TypeFilter(entry.name)) FileStep(folder + entry.name, entry.name, reader);
   }
 }
