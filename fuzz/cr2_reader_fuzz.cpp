@@ -29,7 +29,7 @@ std::vector<Seed> Seeds() {
 
 int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
                    shotdater::LineSink& log) {
-  return shotdater::ReadCr2Date(stream, dateText, log);
+  return shotdater::ReadCr2Date(&stream, dateText, log);
 }
 
 const shotdater::fuzz::FailureLines kLines = {

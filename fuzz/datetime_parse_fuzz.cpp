@@ -1,5 +1,6 @@
 // StrToDateTime over any text: it gives a real calendar date-time or the one conversion error
-// that quotes the whole text; a value it gives renders, and survives the file-date round trip.
+// that quotes the whole text, made safe for the log (valid UTF-8, no control character); a value
+// it gives renders, and survives the file-date round trip.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/utf8.h"
 #include "reader_fuzz.h"
 
 namespace {
@@ -49,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = shotdater::StrToDateTime(text);
   } catch (const shotdater::EConvertError& error) {
-    Require(error.Message() == "'" + text + "' は日付または時刻ではありません", "error message",
-            text);
+    const std::string& message = error.Message();
+    Require(message == "'" + shotdater::SanitizedForLog(text) + "' は日付または時刻ではありません",
+            "error message", text);
+    Require(shotdater::SanitizedForLog(message) == message, "a message safe for the log", text);
+    for (const char c : message) {
+      Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control character", text);
+    }
     return 0;
   }
   Require(IsRealDateTime(value), "a real calendar date-time", text);

@@ -33,7 +33,7 @@ std::vector<Seed> Seeds() {
 
 int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
                    shotdater::LineSink& log) {
-  return shotdater::ReadJpegDate(stream, dateText, log);
+  return shotdater::ReadJpegDate(&stream, dateText, log);
 }
 
 const shotdater::fuzz::FailureLines kLines = {

@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {
@@ -39,7 +40,7 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     heldDrops_.clear();
   });
   RunDrop(paths);
-  while (!heldDrops_.empty()) {
+  while (!heldDrops_.empty() && !StopRequested()) {
     const std::vector<std::string> next = std::move(heldDrops_.front());
     heldDrops_.pop_front();
     RunDrop(next);
@@ -60,6 +61,7 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
   host_.ClearLog();
 
   for (const std::string& path : paths) {
+    if (StopRequested()) return;
     if (DirectoryExists(path)) {
       SearchFolder(path);
       continue;
@@ -96,14 +98,18 @@ void Batch::SearchFolder(const std::string& path) {
         }
       }
     }
-    for (const std::string& name : subfolders) SearchFolder(folder + name);
+    for (const std::string& name : subfolders) {
+      if (StopRequested()) return;
+      SearchFolder(folder + name);
+    }
   }
 
+  if (StopRequested()) return;
   Log(host_, Message::kFolderSearched, {folder});
 
   FolderSearch search(folder);
   FolderEntry entry;
-  while (search.Next(entry)) {
+  while (!StopRequested() && search.Next(entry)) {
     if (Reader reader = TypeFilter(entry.name)) FileStep(folder + entry.name, entry.name, reader);
   }
 }
@@ -119,13 +125,18 @@ Batch::Reader Batch::TypeFilter(const std::string& name) const {
 
 void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
   Log(host_, Message::kFileName, {logName});
-  if (reader(path, dateText_, host_) != 0) return;
-  try {
-    StampFileDate(path, dateText_, host_.IsChecked(Option::kBackup), host_);
-  } catch (const Exception& error) {
-    // One file's error is that file's line; the batch goes on with the next file.
-    Log(host_, Message::kFailedWith, {error.Message()});
-    return;
+  {
+    // One open for the reader and the stamping step alike; closed before the window gets its
+    // turn, so that no photo stays open while other messages run.
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+    if (reader(photo ? &photo->Stream() : nullptr, dateText_, host_) != 0) return;
+    try {
+      StampFileDate(*photo, path, dateText_, host_.IsChecked(Option::kBackup), host_);
+    } catch (const Exception& error) {
+      // One file's error is that file's line; the batch goes on with the next file.
+      Log(host_, Message::kFailedWith, {error.Message()});
+      return;
+    }
   }
   host_.Repaint();
   host_.ProcessMessages();

@@ -16,7 +16,8 @@ class Batch {
   explicit Batch(Host& host) : host_(host) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
-  // within the host's ProcessMessages) is held and runs after it, in arrival order.
+  // within the host's ProcessMessages) is held and runs after it, in arrival order. Once a stop
+  // is requested, no further file or folder is started, and held drops are dropped.
   void WMDropFiles(const std::vector<std::string>& paths);
   // Walks one folder: its subfolders first (when the option is on), then its line, then its files.
   void SearchFolder(const std::string& path);
@@ -28,7 +29,7 @@ class Batch {
   bool IsRunning() const { return running_; }
 
  private:
-  using Reader = int (*)(const std::string&, DateText&, LineSink&);
+  using Reader = int (*)(ReadStream*, DateText&, LineSink&);
   // The reader for a file name, or nullptr when no enabled kind matches.
   Reader TypeFilter(const std::string& name) const;
   void FileStep(const std::string& path, const std::string& logName, Reader reader);

@@ -1,10 +1,13 @@
 #include "cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string_view>
 
 #include "batch/batch.h"
 #include "platform/files.h"
+#include "platform/stop.h"
 #include "shotdater_version.h"
 
 namespace shotdater {
@@ -26,7 +29,8 @@ constexpr std::string_view kUsage =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 all went well, 1 the log has a failure line, 2 usage error.\n";
+    "Exit status: 0 all went well, 1 the log has a failure line or could not be written,\n"
+    "2 usage error, 128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // The window's host as a console: options fixed by the flags, the log printed as it grows.
 class ConsoleHost : public Host {
@@ -44,10 +48,24 @@ class ConsoleHost : public Host {
   void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
   void ClearLog() override {}
   void AppendLine(LineKind kind, const std::string& line) override {
-    out_ << line << '\n';
     // A warning counts too: the caller of a script must hear of a backup that was not made.
     sawFailure = sawFailure || kind != LineKind::kPlain;
+    if (!out_) return;  // the log is lost already; the photos are still treated
+    errno = 0;
+    out_ << line << '\n';
+    NoteWriteError();
   }
+  // Flushes the log; false when any of it could not be written.
+  bool Flush() {
+    if (out_) {
+      errno = 0;
+      out_.flush();
+      NoteWriteError();
+    }
+    return !!out_;
+  }
+  // Why the log could not be written, as the system said it (0 when it said nothing).
+  int writeError = 0;
   void Repaint() override {}
   void ProcessMessages() override {}
   void ShowWarning(const std::string& text, const std::string&) override {
@@ -56,6 +74,10 @@ class ConsoleHost : public Host {
   }
 
  private:
+  void NoteWriteError() {
+    if (!out_ && writeError == 0) writeError = errno;
+  }
+
   std::ostream& out_;
   std::ostream& err_;
   TCursor cursor_ = crDefault;
@@ -105,9 +127,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   Batch batch(host);
   batch.WMDropFiles(paths);
-  out.flush();
+  const bool logWritten = host.Flush();
+  if (!logWritten) {
+    err << "shotdater-cli: cannot write the log";
+    if (host.writeError != 0) err << ": " << std::strerror(host.writeError);
+    err << '\n';
+  }
+  if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
-  return host.sawFailure ? kExitFailures : kExitOk;
+  return host.sawFailure || !logWritten ? kExitFailures : kExitOk;
 }
 
 }  // namespace shotdater

@@ -12,9 +12,14 @@ namespace shotdater {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailures = 1;  // the log has at least one failure line
 inline constexpr int kExitUsage = 2;
+// A batch stopped by a signal exits with kExitSignal plus the signal's number.
+inline constexpr int kExitSignal = 128;
 
 // Runs shotdater-cli with its arguments (without the program name); log lines go to out, one
-// per line, messages to err. Returns the exit status.
+// per line, messages to err. Returns the exit status. A log that out cannot take does not stop
+// the batch: it runs to its end, one message goes to err and the status is kExitFailures. A stop
+// requested meanwhile (a signal) ends the batch at its next safe point with kExitSignal plus the
+// stop's reason.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shotdater

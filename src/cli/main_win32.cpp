@@ -7,12 +7,14 @@
 #include <shellapi.h>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli.h"
 #include "platform/datetime.h"
+#include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
 namespace {
@@ -42,9 +44,18 @@ class ConsoleOutputUtf8 {
   UINT old_;
 };
 
+// Ctrl-C and Ctrl-Break stop the batch at its next safe point rather than in the middle of a
+// backup. The C run-time calls the handler on a thread of its own and forgets it each time.
+void OnStopSignal(int signal) {
+  shotdater::RequestStop(signal);
+  std::signal(signal, OnStopSignal);
+}
+
 }  // namespace
 
 int main() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGBREAK, OnStopSignal);
   // Dates in the log follow the user's regional settings; extension case follows the locale.
   std::setlocale(LC_ALL, "");
   shotdater::SetFormatSettings(shotdater::LoadFormatSettings());

@@ -12,15 +12,10 @@ namespace shotdater {
 
 using namespace exifdate_detail;
 
-int ReadCr2Date(const std::string& path, DateText& dateText, LineSink& log) {
+int ReadCr2Date(ReadStream* file, DateText& dateText, LineSink& log) {
   dateText.clear();
-  const std::unique_ptr<ReadStream> stream = OpenReadStream(path);
-  if (!stream) return Fail(log, kCannotOpen, -1);
-  return ReadCr2Date(*stream, dateText, log);
-}
-
-int ReadCr2Date(ReadStream& stream, DateText& dateText, LineSink& log) {
-  dateText.clear();
+  if (file == nullptr) return Fail(log, kCannotOpen, -1);
+  ReadStream& stream = *file;
 
   std::array<std::uint8_t, 8> tiffHeader;
   if (!stream.ReadRecord(tiffHeader.data(), tiffHeader.size())) return Fail(log, kCannotRead, -5);

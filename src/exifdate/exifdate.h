@@ -12,13 +12,10 @@ namespace shotdater {
 using DateText = std::string;
 inline constexpr std::size_t kDateTextMax = 31;
 
-// Each reader empties dateText, then reads the file. It returns 0 with the date text in
+// Each reader empties dateText, then reads the file through its stream, which the caller opened
+// (nullptr when the open failed: the reader's first step). It returns 0 with the date text in
 // dateText, or the negative code of the failed step after appending one line to the log.
-int ReadJpegDate(const std::string& path, DateText& dateText, LineSink& log);
-int ReadCr2Date(const std::string& path, DateText& dateText, LineSink& log);
-
-// The same steps over a stream that is already open (the open step has passed).
-int ReadJpegDate(ReadStream& stream, DateText& dateText, LineSink& log);
-int ReadCr2Date(ReadStream& stream, DateText& dateText, LineSink& log);
+int ReadJpegDate(ReadStream* stream, DateText& dateText, LineSink& log);
+int ReadCr2Date(ReadStream* stream, DateText& dateText, LineSink& log);
 
 }  // namespace shotdater

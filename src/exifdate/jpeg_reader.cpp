@@ -21,15 +21,10 @@ constexpr std::uint32_t kTiffHeaderOffset = 12;
 
 }  // namespace
 
-int ReadJpegDate(const std::string& path, DateText& dateText, LineSink& log) {
+int ReadJpegDate(ReadStream* file, DateText& dateText, LineSink& log) {
   dateText.clear();
-  const std::unique_ptr<ReadStream> stream = OpenReadStream(path);
-  if (!stream) return Fail(log, kCannotOpen, -1);
-  return ReadJpegDate(*stream, dateText, log);
-}
-
-int ReadJpegDate(ReadStream& stream, DateText& dateText, LineSink& log) {
-  dateText.clear();
+  if (file == nullptr) return Fail(log, kCannotOpen, -1);
+  ReadStream& stream = *file;
 
   std::array<std::uint8_t, 12> start;
   if (!stream.ReadRecord(start.data(), start.size())) return Fail(log, kCannotRead, -2);

@@ -6,6 +6,7 @@
 
 #include "platform/exception.h"
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace shotdater {
 
@@ -154,7 +155,9 @@ TDateTime StrToDateTime(std::string_view text) {
     DateTextScanner scanner(text);
     if (scanner.ScanTime(value) && scanner.AtEnd()) return value;
   }
-  throw EConvertError(MessageText(Message::kNotADateTime, {text}));
+  // The text comes from inside the photo: it must not bring bytes or line breaks of its own
+  // into the log.
+  throw EConvertError(MessageText(Message::kNotADateTime, {SanitizedForLog(text)}));
 }
 
 }  // namespace shotdater

@@ -1,5 +1,6 @@
 #pragma once
-// Files and folders: tests, listings, the last-write time, copy and delete. Paths are UTF-8.
+// Files and folders: tests, listings, and the photo file through which a photo is read, backed up
+// and given its time. Paths are UTF-8.
 
 #include <cstdint>
 #include <memory>
@@ -13,29 +14,6 @@ namespace shotdater {
 bool DirectoryExists(const std::string& path);
 // True when the path names an existing entry that is not a folder (following symbolic links).
 bool FileExists(const std::string& path);
-
-// An open file; kInvalidHandle when an open failed. On Windows it holds a HANDLE.
-using FileHandle = std::intptr_t;
-inline constexpr FileHandle kInvalidHandle = -1;
-
-// Opens an existing file for reading and writing with no sharing where the system has it.
-// Fails for a folder, and for a file that nobody may write, also when the program runs as root.
-FileHandle FileOpenReadWrite(const std::string& path);
-// The handle's last-write time as a file date in local time; kFileDateReadFailed when the time
-// cannot be read or lies outside 1980 to 2107.
-FileDate FileGetDate(FileHandle handle);
-void FileClose(FileHandle handle);
-
-// Sets the last-write time of the file at path (access and creation times untouched).
-// Returns 0 on success, else the system's error code; kNoFileDate fails.
-int FileSetDate(const std::string& path, FileDate fileDate);
-
-// Copies source to target, replacing an existing target. The copy has the bytes, the permission
-// bits and the last-write time of the source. Nothing is left under the target's name when the
-// copy fails part way. Returns true on success.
-bool CopyFileReplacing(const std::string& source, const std::string& target);
-// Deletes a file; true on success.
-bool DeleteFile(const std::string& path);
 
 // A last-write time as the file system keeps it: UTC, with the fraction of its second.
 struct FileInstant {
@@ -62,7 +40,8 @@ class PhotoFile {
   virtual bool Writable() const = 0;
   // The file's bytes, read through the open file.
   virtual ReadStream& Stream() = 0;
-  // The last-write time; false when it cannot be read.
+  // The last-write time read through the open file: after SetLastWrite, what the file system
+  // stored, which may differ from what was asked. False when it cannot be read.
   virtual bool LastWrite(FileInstant& time) = 0;
   // Copies the file to target beside it through a temporary file renamed into place. An
   // earlier target that is read-only, or a folder, is kept and the copy fails. Stops, removes
@@ -121,8 +100,6 @@ class ReadStream {
   virtual int GetC() = 0;
 };
 
-// Opens a file for reading; nullptr when it cannot be opened or is a folder.
-std::unique_ptr<ReadStream> OpenReadStream(const std::string& path);
 // A stream over bytes in memory (kept by the caller), for tests and fuzzing.
 std::unique_ptr<ReadStream> MemoryReadStream(const void* data, std::size_t size);
 

@@ -38,6 +38,11 @@ void CivilFromDays(std::int64_t days, TDateTime& value) {
   value.day = static_cast<int>(day);
 }
 
+// Instants safely outside the file dates of every zone (offsets stay within a day): local times
+// beyond them need not be computed, and far-off instants would not fit the calendar's fields.
+constexpr std::int64_t kBeforeFileDates = 283996800;  // 1979-01-01 00:00:00 UTC
+constexpr std::int64_t kAfterFileDates = 4417977600;  // 2110-01-01 00:00:00 UTC
+
 // The local time's fields counted as if they were UTC.
 UnixSeconds AsIfUtc(const TDateTime& value) {
   return DaysFromCivil(value.year, static_cast<unsigned>(value.month),
@@ -78,6 +83,18 @@ UnixSeconds LocalToUtc(const TDateTime& local) {
   // No change near, yet the offset in force is neither (a zone whose rules say otherwise): the
   // offset at the instant the wall time would be.
   return wall - LocalOffsetAt(wall - before);
+}
+
+FileDate FileDateOfInstant(const FileInstant& instant) {
+  if (instant.seconds < kBeforeFileDates || instant.seconds > kAfterFileDates) {
+    return kFileDateReadFailed;
+  }
+  const FileDate fileDate = DateTimeToFileDate(UtcToLocal(instant.seconds));
+  return fileDate == kNoFileDate ? kFileDateReadFailed : fileDate;
+}
+
+FileInstant InstantOfFileDate(FileDate fileDate) {
+  return FileInstant{LocalToUtc(FileDateToDateTime(fileDate)), 0};
 }
 
 }  // namespace shotdater

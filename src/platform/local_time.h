@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/datetime.h"
+#include "platform/files.h"
 
 namespace shotdater {
 
@@ -26,5 +27,12 @@ TDateTime UtcToLocal(UnixSeconds utc);
 // never (clocks going forward, a day skipped) is read with the offset in force just before the
 // change. Depends only on the value and the zone, never on earlier calls.
 UnixSeconds LocalToUtc(const TDateTime& local);
+
+// The file date of a last-write time: its local time, cut to the even second at or below;
+// kFileDateReadFailed when that lies outside 1980 to 2107.
+FileDate FileDateOfInstant(const FileInstant& instant);
+// The last-write time of a file date, in whole seconds. Throws EConvertError for a value that is
+// no file date, as FileDateToDateTime does.
+FileInstant InstantOfFileDate(FileDate fileDate);
 
 }  // namespace shotdater

@@ -1,8 +1,9 @@
 #include "stamp/stamp.h"
 
 #include "platform/datetime.h"
-#include "platform/files.h"
+#include "platform/local_time.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 
 namespace shotdater {
 
@@ -12,31 +13,39 @@ std::string BackupName(const std::string& path) {
   return RemoveFileExt(path) + extension + ".bak";
 }
 
-void StampFileDate(const std::string& path, const DateText& dateText, bool makeBackup,
-                   LineSink& log) {
-  // Opening for exclusive reading and writing tells a read-only or busy file before anything
-  // else is done to it. Only a failed open needs to know whether the file is there at all.
-  const FileHandle handle = FileOpenReadWrite(path);
-  if (handle == kInvalidHandle) {
-    Log(log, FileExists(path) ? Message::kCannotOpen : Message::kCannotFind);
+void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& dateText,
+                   bool makeBackup, LineSink& log) {
+  // A read-only or busy file is told before anything is done to it.
+  if (!photo.Writable()) {
+    Log(log, Message::kCannotOpen);
     return;
   }
-  const FileDate oldDate = FileGetDate(handle);
-  FileClose(handle);
+  FileInstant oldInstant;
+  const FileDate oldDate =
+      photo.LastWrite(oldInstant) ? FileDateOfInstant(oldInstant) : kFileDateReadFailed;
   const TDateTime oldTime = FileDateToDateTime(oldDate);
 
-  if (makeBackup) {
-    // The copy replaces an earlier backup in one step, so a failed copy keeps the old one.
-    if (!CopyFileReplacing(path, BackupName(path))) {
-      Log(log, Message::kBackupFailed);
-    }
+  if (makeBackup && !photo.CopyTo(BackupName(path))) {
+    // An interrupted copy is no failure of the backup: the user asked to stop, and a photo
+    // whose backup was not made keeps its time.
+    if (StopRequested()) return;
+    Log(log, Message::kBackupFailed);
   }
 
   const TDateTime newTime = StrToDateTime(dateText);
   Log(log, Message::kDateChanged, {DateTimeToStr(oldTime), DateTimeToStr(newTime)});
-  if (FileSetDate(path, DateTimeToFileDate(newTime)) != 0) {
+  const FileDate newDate = DateTimeToFileDate(newTime);
+  if (newDate == kNoFileDate) {
     Log(log, Message::kCannotSetDate);
+    return;
   }
+  // A file system may take a time and keep another one (one that ends in 2038, or keeps
+  // coarser steps): only the time read back counts.
+  const FileInstant wanted = InstantOfFileDate(newDate);
+  FileInstant stored;
+  if (photo.SetLastWrite(wanted) && photo.LastWrite(stored) && stored == wanted) return;
+  Log(log, Message::kCannotSetDate);
+  photo.SetLastWrite(oldInstant);
 }
 
 }  // namespace shotdater

@@ -1,10 +1,11 @@
 #pragma once
-// Stamping: gives a file the date-time from its date text as last-write time, after an
+// Stamping: gives a photo the date-time from its date text as last-write time, after an
 // optional backup copy beside it.
 
 #include <string>
 
 #include "exifdate/exifdate.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace shotdater {
@@ -12,9 +13,11 @@ namespace shotdater {
 // The backup name of a photo: IMG_0001.JPG -> IMG_0001_JPG.bak.
 std::string BackupName(const std::string& path);
 
-// Stamps the file at path with the date in dateText. Appends "old -> new" or a failure line to
-// the log. Throws EConvertError when the old time has no file date or dateText does not parse.
-void StampFileDate(const std::string& path, const DateText& dateText, bool makeBackup,
-                   LineSink& log);
+// Stamps the photo, opened at path, with the date in dateText, through the same open file the
+// reader read. Appends "old -> new" or a failure line to the log. Throws EConvertError when the
+// old time has no file date or dateText does not parse. A stop requested during the backup
+// leaves the photo as it was, without a further line.
+void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& dateText,
+                   bool makeBackup, LineSink& log);
 
 }  // namespace shotdater

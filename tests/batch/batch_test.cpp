@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/datetime.h"
+#include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
@@ -245,6 +246,31 @@ TEST_F(BatchTest, BackupsFollowTheirOption) {
   batch_.WMDropFiles({photo});
   EXPECT_EQ(ReadAll(folder_ / "a_JPG.bak"), MakeJpeg());
   EXPECT_EQ(MtimeUtc(folder_ / "a_JPG.bak"), kOldUtc);
+}
+
+// A stop (a signal, the end of the session) lets the file under way finish and starts nothing
+// more: no further file, no further folder, no held drop.
+TEST_F(BatchTest, AStopStartsNoFurtherFileOrFolder) {
+  struct ClearStop {
+    ~ClearStop() { ClearStopRequest(); }
+  } clearStop;
+  Photo("A/B/b.jpg");
+  const std::string a1 = Photo("A/a1.jpg");
+  const std::string a2 = Photo("A/a2.jpg");
+  const std::string held = Photo("held.jpg");
+  const std::string next = Photo("next.jpg");
+  host_.onProcessMessages = [&] {
+    if (StopRequested()) return;
+    batch_.WMDropFiles({held});
+    RequestStop(2);
+  };
+  batch_.WMDropFiles({folder_ / "A", next});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{Dir("A/B") + "を検索", "b.jpg", kArrow}));
+  for (const std::string& untouched : {a1, a2, held, next}) {
+    EXPECT_EQ(MtimeUtc(untouched), kOldUtc) << untouched;
+  }
+  EXPECT_FALSE(batch_.IsRunning());
+  EXPECT_EQ(host_.events.back(), "cursor 0");  // the busy state is left all the same
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(HostileTest, PipesAndDevicesNamedLikePhotosDoNotHang) {
   EXPECT_EQ(host_.log[0], "pipe.jpg");
   EXPECT_EQ(host_.log[1], "×ファイルが開けません");
   EXPECT_EQ(host_.log[2], "zero.jpg");
+  EXPECT_EQ(host_.log[3], "×ファイルが開けません");
   EXPECT_EQ(host_.log.size(), 4u);
 }
 #endif

@@ -94,5 +94,13 @@ TEST(CliExecutable, TakesJapaneseAndEmojiPathsWhole) {
   EXPECT_EQ(test::MtimeUtc(alone), test::LocalToUtc(2008, 10, 30, 17, 3, 40));
 }
 
+TEST(CliExecutable, UsageErrorsExitWithTwo) {
+  test::TempFolder folder;
+  const std::string output = folder / "log.txt";
+  EXPECT_EQ(RunCliExe({"--no-such-option"}, output), 2);
+  EXPECT_EQ(RunCliExe({}, output), 2);
+  EXPECT_EQ(RunCliExe({"--no-jpeg", "--no-cr2", folder.Path()}, output), 2);
+}
+
 }  // namespace
 }  // namespace shotdater

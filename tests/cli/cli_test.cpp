@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
 
 #include "platform/datetime.h"
 #include "platform/paths.h"
+#include "platform/stop.h"
 #include "shotdater_version.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
@@ -169,6 +175,73 @@ TEST_F(CliTest, StampsATreeOfThousandsOfMixedFiles) {
   // Each photo's new time is its own date text, in local time.
   const Made& sample = made[6 * 5];  // i = 30: 2008:10:20 12:00:40
   EXPECT_EQ(MtimeUtc(sample.path), test::LocalToUtc(2008, 10, 20, 12, 0, 40));
+}
+
+// A stream that stands for the terminal: it takes the log and, once the line given has been
+// written, asks the program to stop, as Ctrl-C would at that moment.
+class StopAfterLine : public std::streambuf {
+ public:
+  explicit StopAfterLine(std::string line) : line_(std::move(line) + "\n") {}
+  std::string written;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    written += traits_type::to_char_type(c);
+    if (written.ends_with(line_)) RequestStop(SIGTERM);
+    return c;
+  }
+
+ private:
+  std::string line_;
+};
+
+// A device that takes nothing: every write fails as on a full disk.
+class FullDevice : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+};
+
+TEST_F(CliTest, AStopEndsTheBatchAtASafePointWithTheSignalsStatus) {
+  struct ClearStop {
+    ~ClearStop() { ClearStopRequest(); }
+  } clearStop;
+  const std::string first = folder_.Write("first.jpg", MakeJpeg());
+  const std::string second = folder_.Write("second.jpg", MakeJpeg());
+  SetMtimeUtc(first, 1577930646);
+  SetMtimeUtc(second, 1577930646);
+  StopAfterLine terminal("first.jpg");
+  std::ostream out(&terminal);
+  // The stop comes while the first photo is about to be backed up: its copy stops, it keeps
+  // its time, and the second is never started.
+  EXPECT_EQ(RunCli({first, second}, out, err_), kExitSignal + SIGTERM);
+  EXPECT_EQ(terminal.written, "first.jpg\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(MtimeUtc(first), 1577930646);
+  EXPECT_EQ(MtimeUtc(second), 1577930646);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(test::U8Path(folder_.Path()))) {
+    names.push_back(test::U8String(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"first.jpg", "second.jpg"}));
+}
+
+TEST_F(CliTest, ALogThatCannotBeWrittenStopsNothingAndExitsWithFailures) {
+  const std::string a = folder_.Write("a.jpg", MakeJpeg());
+  const std::string b = folder_.Write("b.jpg", MakeJpeg("2009:01:02 03:04:06"));
+  SetMtimeUtc(a, 1577930646);
+  SetMtimeUtc(b, 1577930646);
+  FullDevice full;
+  std::ostream out(&full);
+  EXPECT_EQ(RunCli({"--no-backup", a, b}, out, err_), kExitFailures);
+  EXPECT_EQ(err_.str(),
+            std::string("shotdater-cli: cannot write the log: ") + std::strerror(ENOSPC) + "\n");
+  EXPECT_EQ(MtimeUtc(a), test::LocalToUtc(2008, 10, 30, 17, 3, 40));
+  EXPECT_EQ(MtimeUtc(b), test::LocalToUtc(2009, 1, 2, 3, 4, 6));
 }
 
 }  // namespace

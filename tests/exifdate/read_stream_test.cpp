@@ -1,5 +1,5 @@
-// The readers' streams: the file stream (buffered in 4 KiB blocks) and the stream over memory
-// must behave alike and as the readers expect: whole records or failure, GetC -1 at the end,
+// The readers' streams: the photo file's stream (buffered in 4 KiB blocks) and the stream over
+// memory must behave alike and as the readers expect: whole records or failure, GetC -1 at the end,
 // negative seeks refused, seeks at or past the end accepted.
 
 #include <gtest/gtest.h>
@@ -33,14 +33,19 @@ void PrintTo(Source source, std::ostream* out) {
 
 class Streams : public testing::TestWithParam<Source> {
  protected:
-  std::unique_ptr<ReadStream> Open(const Bytes& bytes) {
-    if (GetParam() == Source::kMemory) return MemoryReadStream(bytes.data(), bytes.size());
-    auto stream = OpenReadStream(folder.Write("file" + std::to_string(files++), bytes));
-    EXPECT_NE(stream, nullptr);
-    return stream;
+  // The stream stays with the test, which keeps what owns it.
+  ReadStream* Open(const Bytes& bytes) {
+    if (GetParam() == Source::kMemory) {
+      memories.push_back(MemoryReadStream(bytes.data(), bytes.size()));
+      return memories.back().get();
+    }
+    photos.push_back(PhotoFile::Open(folder.Write("file" + std::to_string(photos.size()), bytes)));
+    EXPECT_NE(photos.back(), nullptr);
+    return photos.back() ? &photos.back()->Stream() : nullptr;
   }
   TempFolder folder;
-  int files = 0;
+  std::vector<std::unique_ptr<PhotoFile>> photos;
+  std::vector<std::unique_ptr<ReadStream>> memories;
 };
 
 Bytes Slice(const Bytes& bytes, std::size_t at, std::size_t size) {
@@ -140,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(, Streams, testing::Values(Source::kFile, Source::kMemo
 TEST(ReadStreams, FileAndMemoryAgree) {
   TempFolder folder;
   const Bytes data = Pattern();
-  const auto file = OpenReadStream(folder.Write("file", data));
-  ASSERT_NE(file, nullptr);
+  const auto photo = PhotoFile::Open(folder.Write("file", data));
+  ASSERT_NE(photo, nullptr);
+  ReadStream* const file = &photo->Stream();
   const auto memory = MemoryReadStream(data.data(), data.size());
   const auto size = static_cast<int>(data.size());
 

@@ -371,8 +371,8 @@ Outcome ReadFromMemory(Kind kind, const Bytes& bytes) {
   outcome.text = kEarlierText;
   RecordingLog log;
   const auto stream = MemoryReadStream(bytes.data(), bytes.size());
-  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(*stream, outcome.text, log)
-                                       : ReadCr2Date(*stream, outcome.text, log);
+  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(stream.get(), outcome.text, log)
+                                       : ReadCr2Date(stream.get(), outcome.text, log);
   outcome.lines = log.lines;
   return outcome;
 }
@@ -381,8 +381,12 @@ Outcome ReadFromPath(Kind kind, const std::string& path) {
   Outcome outcome;
   outcome.text = kEarlierText;
   RecordingLog log;
-  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(path, outcome.text, log)
-                                       : ReadCr2Date(path, outcome.text, log);
+  // As the batch reads a photo: through the one open of the photo file, or with nothing to read
+  // when even that failed.
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+  ReadStream* const stream = photo ? &photo->Stream() : nullptr;
+  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(stream, outcome.text, log)
+                                       : ReadCr2Date(stream, outcome.text, log);
   outcome.lines = log.lines;
   return outcome;
 }

@@ -1,4 +1,4 @@
-// The readers over real files, through their path overloads: every table case from a file,
+// The readers over real files, opened as the batch opens them: every table case from a file,
 // paths that cannot be opened, and files that are left exactly as they were.
 
 #include <fcntl.h>
@@ -46,6 +46,14 @@ TEST_P(ReaderFiles, EveryCaseFromAFile) {
 TEST_P(ReaderFiles, JapaneseFileName) {
   const Bytes bytes = kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2();
   const std::string path = folder.Write(Name("写真 0001"), bytes);
+  ExpectOutcome({"", {}, 0, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
+}
+
+// A file that may not be written is still read (the stamping step refuses it afterwards).
+TEST_P(ReaderFiles, ReadOnlyFile) {
+  const std::string path =
+      folder.Write(Name("read-only"), kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2());
+  fs::permissions(U8Path(path), fs::perms::owner_read | fs::perms::group_read);
   ExpectOutcome({"", {}, 0, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reader_cases.h"
+#include "support/recording_host.h"
 
 namespace shotdater::test {
 namespace {
@@ -24,6 +25,18 @@ TEST(Cr2Reader, EveryStep) {
 }
 
 class BothReaders : public testing::TestWithParam<Kind> {};
+
+// Without a stream the open has failed: the reader's first step, with its line, and no date
+// text left from an earlier file.
+TEST_P(BothReaders, NoStreamIsTheFailedOpen) {
+  RecordingLog log;
+  DateText text = "2008/10/30 17:03:40";
+  const int result = GetParam() == Kind::kJpeg ? ReadJpegDate(nullptr, text, log)
+                                               : ReadCr2Date(nullptr, text, log);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(log.lines, std::vector<std::string>{kCannotOpen});
+  EXPECT_EQ(text, "");
+}
 
 TEST_P(BothReaders, ByteOrderTest) {
   RunFromMemory(GetParam(), ByteOrderCases(GetParam()));

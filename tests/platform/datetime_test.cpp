@@ -86,7 +86,7 @@ TEST(StrToDateTime, RejectsWithTheTextQuoted) {
       "2008-10-30",
       "12:34:56 x",
       "25:00",
-      "\t2008/10/30",
+      "\t2008/10/30",  // quoted with U+FFFD for the tab: no control character reaches the log
       "-1",
       "99999999999999999999/01/01",
       "2008/10/30 99999999999999999999:00",
@@ -97,7 +97,9 @@ TEST(StrToDateTime, RejectsWithTheTextQuoted) {
       const TDateTime value = StrToDateTime(text);
       ADD_FAILURE() << "parsed as " << Show(value);
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), std::string("'") + text + "' は日付または時刻ではありません");
+      std::string quoted = text;
+      if (quoted.starts_with('\t')) quoted.replace(0, 1, "\xEF\xBF\xBD");
+      EXPECT_EQ(e.Message(), "'" + quoted + "' は日付または時刻ではありません");
     }
   }
 }

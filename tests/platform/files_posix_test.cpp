@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/stop.h"
+#include "support/deep_tree_posix.h"
 #include "support/file_times.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -78,166 +81,220 @@ TEST(FileTests, FollowLinks) {
   }
 }
 
-TEST(FileOpenReadWrite, OpensOnlyWritableRegularFiles) {
+// Which entries open as photo files, and which of them may be written: a file without any
+// write bit counts as read-only also for root, and nothing but a regular file is opened.
+TEST(PhotoFileOpen, OpensRegularFilesAndTellsWhichMayBeWritten) {
   TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  const FileHandle handle = FileOpenReadWrite(file);
-  EXPECT_NE(handle, kInvalidHandle);
-  FileClose(handle);
-
-  const std::string readOnly = temp.Write("read_only.jpg", "x");
-  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const bool root = ::geteuid() == 0;
+  const auto file = [&temp](const char* name, mode_t mode) {
+    const std::string path = temp.Write(name, "x");
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0) << name;
+    return path;
+  };
   const std::string fifo = temp / "fifo.jpg";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-  // Root may write any file; the test still holds, since nobody is meant to write this one.
-  for (const std::string& path :
-       {temp.MakeFolder("folder.jpg"), temp / "missing.jpg", readOnly, fifo}) {
-    SCOPED_TRACE(path);
-    const FileHandle failed = FileOpenReadWrite(path);
-    EXPECT_EQ(failed, kInvalidHandle);
-    FileClose(failed);
-  }
-}
-
-struct ZoneCase {
-  const char* name;
-  TDateTime local;
-  int utcOffsetSeconds;
-};
-
-TEST(FileDate, SetAndGetUseTheOffsetOfThatMoment) {
-  test::ScopedTimeZone zone("Europe/Berlin");
-  const std::array<ZoneCase, 4> cases{{
-      {"summer", {2008, 7, 15, 12, 34, 56}, 2 * 3600},
-      {"winter", {2008, 1, 15, 12, 34, 56}, 3600},
-      {"last summer day", {2008, 10, 26, 1, 59, 58}, 2 * 3600},
-      {"first winter day", {2008, 10, 27, 0, 0, 0}, 3600},
-  }};
-  TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "contents");
-  const timespec access{1'000'000'000, 123'000'000};
-  for (const ZoneCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetTimes(file, access, {0, 0});
-    ASSERT_EQ(FileSetDate(file, DateTimeToFileDate(c.local)), 0);
-
-    const struct stat st = StatOf(file);
-    const time_t expected = test::UtcSeconds(c.local.year, c.local.month, c.local.day, c.local.hour,
-                                             c.local.minute, c.local.second) -
-                            c.utcOffsetSeconds;
-    EXPECT_EQ(st.st_mtim.tv_sec, expected);
-    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
-    EXPECT_EQ(st.st_atim.tv_sec, access.tv_sec);
-    EXPECT_EQ(st.st_atim.tv_nsec, access.tv_nsec);
-
-    const FileHandle handle = FileOpenReadWrite(file);
-    ASSERT_NE(handle, kInvalidHandle);
-    EXPECT_EQ(FileGetDate(handle), DateTimeToFileDate(c.local));
-    FileClose(handle);
-  }
-  EXPECT_EQ(test::ReadAll(file), Bytes({'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
-}
-
-TEST(FileDate, GetCutsToEvenSecondsAndFailsOutsideItsYears) {
-  test::ScopedTimeZone zone("Europe/Berlin");
+  fs::create_symlink("rw.jpg", test::U8Path(temp / "link.jpg"));
+  fs::create_symlink("/dev/null", test::U8Path(temp / "device.jpg"));
+  fs::create_symlink("missing.jpg", test::U8Path(temp / "dangling.jpg"));
+  enum Outcome { kNone, kReadOnly, kWritable };
   struct Case {
-    const char* name;
-    time_t utc;
-    FileDate expected;
+    std::string path;
+    Outcome outcome;
   };
-  const std::array<Case, 5> cases{{
-      {"odd second", test::UtcSeconds(2008, 10, 30, 16, 3, 41),
-       DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
-      // Still 1979 in UTC, already 1980 in Berlin.
-      {"1980 locally", test::UtcSeconds(1979, 12, 31, 23, 30, 0),
-       DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
-      {"1979 locally", test::UtcSeconds(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
-      {"1975", test::UtcSeconds(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
-      {"2108 locally", test::UtcSeconds(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
+  const std::array<Case, 12> cases{{
+      {file("rw.jpg", 0644), kWritable},
+      {file("owner-only.jpg", 0600), kWritable},
+      {file("group-write.jpg", 0464), root ? kWritable : kReadOnly},
+      {file("no-write-bit.jpg", 0444), kReadOnly},
+      {file("owner-read.jpg", 0400), kReadOnly},
+      // Root reads it, and still may not write it; anyone else cannot even read it.
+      {file("no-bits.jpg", 0000), root ? kReadOnly : kNone},
+      {temp / "link.jpg", kWritable},
+      {temp.MakeFolder("folder.jpg"), kNone},
+      {fifo, kNone},
+      {temp / "device.jpg", kNone},
+      {temp / "dangling.jpg", kNone},
+      {temp / std::string("rw.jpg\0.jpg", 11), kNone},  // a zero byte would cut the name short
   }};
-  TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetTimes(file, {0, UTIME_OMIT}, {c.utc, 999'999'999});
-    const FileHandle handle = FileOpenReadWrite(file);
-    ASSERT_NE(handle, kInvalidHandle);
-    EXPECT_EQ(FileGetDate(handle), c.expected);
-    FileClose(handle);
+    SCOPED_TRACE(c.path);
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(c.path);
+    EXPECT_EQ(photo == nullptr ? kNone : photo->Writable() ? kWritable : kReadOnly, c.outcome);
   }
 }
 
-TEST(FileDate, SetFailsForNoDateAndForMissingFiles) {
+TEST(PhotoFile, ReadsTakesAndSetsTheTimeThroughTheOpenFile) {
+  test::ScopedTimeZone zone("Europe/Berlin");
   TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  SetTimes(file, {0, UTIME_OMIT}, {1'234'567'890, 0});
-  // 2008-02-30 and 2008-01-01 24:00 have the DOS layout but are no date-times.
-  for (const FileDate bad :
-       {kNoFileDate, kFileDateReadFailed, FileDate{0x385E0000}, FileDate{0x3821C000}}) {
-    SCOPED_TRACE(bad);
-    EXPECT_NE(FileSetDate(file, bad), 0);
-  }
-  EXPECT_EQ(StatOf(file).st_mtim.tv_sec, 1'234'567'890);
-  EXPECT_EQ(FileSetDate(temp / "missing.jpg", DateTimeToFileDate({2008, 1, 1, 0, 0, 0})), ENOENT);
+  const Bytes contents = Pattern(5000);
+  const std::string path = temp.Write("a.jpg", contents);
+  const timespec access{1'000'000'000, 123'000'000};
+  SetTimes(path, access, {1'200'000'000, 987'654'321});
+
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+  ASSERT_NE(photo, nullptr);
+  FileInstant time;
+  ASSERT_TRUE(photo->LastWrite(time));
+  EXPECT_EQ(time, (FileInstant{1'200'000'000, 987'654'321}));
+  Bytes header(4100);
+  ASSERT_TRUE(photo->Stream().ReadRecord(header.data(), header.size()));
+  EXPECT_EQ(header, Bytes(contents.begin(), contents.begin() + 4100));
+
+  // Reading may have moved the access time; the time-set leaves it wherever it is now.
+  SetTimes(path, access, {0, UTIME_OMIT});
+  ASSERT_TRUE(photo->SetLastWrite({1'234'567'890, 0}));
+  ASSERT_TRUE(photo->LastWrite(time));
+  EXPECT_EQ(time, (FileInstant{1'234'567'890, 0}));
+  const struct stat st = StatOf(path);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1'234'567'890);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+  EXPECT_EQ(st.st_atim.tv_sec, access.tv_sec);
+  EXPECT_EQ(st.st_atim.tv_nsec, access.tv_nsec);
+  EXPECT_EQ(test::ReadAll(path), contents);
 }
 
-TEST(CopyFileReplacing, CopiesBytesModeAndTimesOverAnExistingTarget) {
+// The time goes to the file that was opened, never to what has its name by then: a photo
+// replaced by a folder between the open and the time-set leaves the folder alone, and a photo
+// deleted meanwhile is reported.
+TEST(PhotoFile, TheTimeGoesOnlyToTheFileThatWasOpened) {
   TempFolder temp;
-  const Bytes contents = Pattern(300'001);
+  const std::string path = temp.Write("a.jpg", "photo");
+  const std::string moved = temp / "moved.jpg";
+
+  const std::unique_ptr<PhotoFile> renamed = PhotoFile::Open(path);
+  ASSERT_NE(renamed, nullptr);
+  ASSERT_EQ(::rename(path.c_str(), moved.c_str()), 0);
+  temp.MakeFolder("a.jpg");
+  SetTimes(path, {0, UTIME_OMIT}, {1'000'000'000, 0});
+  EXPECT_TRUE(renamed->SetLastWrite({1'234'567'890, 0}));
+  EXPECT_EQ(StatOf(moved).st_mtim.tv_sec, 1'234'567'890);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'000'000'000);
+
+  ASSERT_EQ(::rmdir(path.c_str()), 0);
+  ASSERT_EQ(::rename(moved.c_str(), path.c_str()), 0);
+  const std::unique_ptr<PhotoFile> deleted = PhotoFile::Open(path);
+  ASSERT_NE(deleted, nullptr);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  temp.MakeFolder("a.jpg");
+  SetTimes(path, {0, UTIME_OMIT}, {1'000'000'000, 0});
+  EXPECT_FALSE(deleted->SetLastWrite({1'234'567'890, 0}));
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'000'000'000);
+}
+
+TEST(PhotoFile, AReadOnlyFileIsNeitherCopiedNorGivenATime) {
+  TempFolder temp;
+  const std::string path = temp.Write("a.jpg", "photo");
+  SetTimes(path, {0, UTIME_OMIT}, {1'000'000'000, 0});
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+  ASSERT_NE(photo, nullptr);
+  ASSERT_FALSE(photo->Writable());
+  EXPECT_FALSE(photo->SetLastWrite({1'234'567'890, 0}));
+  EXPECT_FALSE(photo->CopyTo(temp / "a_jpg.bak"));
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'000'000'000);
+  EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"a.jpg"});
+}
+
+TEST(PhotoFileCopyTo, CopiesBytesModeAndTimesOverAnExistingTarget) {
+  TempFolder temp;
+  // More than one step of the copy loop, and no whole number of them.
+  const Bytes contents = Pattern(9 * 1024 * 1024 + 12345);
   const std::string source = temp.Write("IMG_0001.JPG", contents);
   ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
   SetTimes(source, {1'100'000'000, 5}, {1'200'000'000, 500'000'000});
   const std::string target = temp.Write("IMG_0001_JPG.bak", "an older backup, longer or not");
-  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
 
-  ASSERT_TRUE(CopyFileReplacing(source, target));
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
+  ASSERT_NE(photo, nullptr);
+  Bytes header(12);  // the reader has been through it before the copy
+  ASSERT_TRUE(photo->Stream().ReadRecord(header.data(), header.size()));
+  ASSERT_TRUE(photo->CopyTo(target));
   const struct stat st = StatOf(target);  // before reading it moves the access time
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(st.st_mtim.tv_sec, 1'200'000'000);
   EXPECT_EQ(st.st_mtim.tv_nsec, 500'000'000);
   EXPECT_EQ(st.st_atim.tv_sec, 1'100'000'000);
   EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
-  EXPECT_EQ(test::ReadAll(target), contents);
-  EXPECT_EQ(test::ReadAll(source), contents);
+  EXPECT_TRUE(test::ReadAll(target) == contents);
+  EXPECT_TRUE(test::ReadAll(source) == contents);
 
   const std::string empty = temp.Write("empty.jpg", Bytes{});
-  ASSERT_TRUE(CopyFileReplacing(empty, target));
+  const std::unique_ptr<PhotoFile> emptyPhoto = PhotoFile::Open(empty);
+  ASSERT_NE(emptyPhoto, nullptr);
+  ASSERT_TRUE(emptyPhoto->CopyTo(target));
   EXPECT_TRUE(test::ReadAll(target).empty());
 }
 
-TEST(CopyFileReplacing, FailsLeavingNothingBehind) {
+// A copy that cannot be made, or is stopped, leaves every name as it was and an earlier target
+// with its bytes: a folder in the way, a missing folder, an earlier target that nobody may
+// write (root included), a stop requested.
+TEST(PhotoFileCopyTo, FailsLeavingNothingBehind) {
   TempFolder temp;
   const std::string source = temp.Write("a.jpg", "photo");
   const std::string folder = temp.MakeFolder("a_jpg.bak");
-  const std::string fifo = temp / "fifo.jpg";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const std::string readOnly = temp.Write("ro.bak", "earlier");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const std::string ownerRead = temp.Write("or.bak", "earlier");
+  ASSERT_EQ(::chmod(ownerRead.c_str(), 0400), 0);
+  const std::string writable = temp.Write("rw.bak", "earlier");
   const std::vector<std::string> before = Names(temp.Path());
   struct Case {
     const char* name;
-    std::string source;
     std::string target;
+    bool stop;
   };
   const std::array<Case, 5> cases{{
-      {"onto a folder", source, folder},
-      {"missing source", temp / "missing.jpg", temp / "missing_jpg.bak"},
-      {"folder as source", folder, temp / "folder.bak"},
-      {"FIFO as source", fifo, temp / "fifo_jpg.bak"},
-      {"into a missing folder", source, temp / "no/such/folder.bak"},
+      {"onto a folder", folder, false},
+      {"into a missing folder", temp / "no/such/folder.bak", false},
+      {"onto a file without write bits", readOnly, false},
+      {"onto a file only its owner may read", ownerRead, false},
+      {"stopped", writable, true},
   }};
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
+  ASSERT_NE(photo, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(CopyFileReplacing(c.source, c.target));
+    if (c.stop) RequestStop(15);
+    EXPECT_FALSE(photo->CopyTo(c.target));
+    ClearStopRequest();
     EXPECT_EQ(Names(temp.Path()), before);
   }
   EXPECT_TRUE(Names(folder).empty());
+  for (const std::string& earlier : {readOnly, ownerRead, writable}) {
+    EXPECT_EQ(test::ReadAll(earlier), Bytes({'e', 'a', 'r', 'l', 'i', 'e', 'r'})) << earlier;
+  }
+  EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
 }
 
-TEST(DeleteFile, RemovesOnce) {
+// Deeper than the system's path limit: every call that takes a path still reaches the file.
+TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  EXPECT_TRUE(DeleteFile(file));
-  EXPECT_FALSE(FileExists(file));
-  EXPECT_FALSE(DeleteFile(file));
+  const test::DeepTree tree(temp.Path(), 40, 120);
+  const std::string deepest = tree.Deepest();
+  ASSERT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
+  const std::string path = tree.Write("IMG_0001.JPG", Pattern(100));
+
+  EXPECT_TRUE(DirectoryExists(deepest));
+  EXPECT_TRUE(DirectoryExists(deepest + "/"));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_FALSE(FileExists(deepest + "/missing.jpg"));
+  FolderId id;
+  EXPECT_TRUE(GetFolderId(deepest + "/", id));
+  FolderSearch search(deepest + "/");
+  std::vector<std::string> listed;
+  for (FolderEntry entry; search.Next(entry);) {
+    if (entry.name != "." && entry.name != "..") listed.push_back(entry.name);
+  }
+  EXPECT_EQ(listed, std::vector<std::string>{"IMG_0001.JPG"});
+
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_TRUE(photo->Writable());
+  ASSERT_TRUE(photo->CopyTo(deepest + "/IMG_0001_JPG.bak"));
+  ASSERT_TRUE(photo->SetLastWrite({1'234'567'890, 0}));
+  EXPECT_EQ(tree.Read("IMG_0001_JPG.bak"), Pattern(100));
+  EXPECT_EQ(tree.MtimeUtc("IMG_0001.JPG"), 1'234'567'890);
 }
 
 TEST(GetFolderId, SameForAFolderAndLinksToIt) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "platform/datetime.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "stamp_fixture.h"
 #include "support/file_times.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
@@ -17,12 +17,13 @@
 namespace shotdater {
 namespace {
 
-using test::Bytes;
 using test::LocalToUtc;
 using test::MtimeUtc;
 using test::ReadAll;
 using test::RecordingLog;
 using test::SetMtimeUtc;
+using test::Stamp;
+using test::StampTest;
 using test::UtcSeconds;
 
 TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
@@ -40,29 +41,8 @@ TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
   for (const Case& c : cases) EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
 }
 
-class StampTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});  // 2008/10/30 17:03:40
-    photo_ = folder_.Write("IMG_0001.JPG", original_);
-    SetMtimeUtc(photo_, kOldUtc);
-  }
-
-  Bytes Contents() const { return ReadAll(photo_); }
-
-  // 2020-01-02 03:04:06 in Berlin (winter, UTC+1).
-  static constexpr std::int64_t kOldUtc = 1577930646;
-  static constexpr const char* kOldText = "2020/01/02 3:04:06";
-
-  test::ScopedTimeZone tz_{"Europe/Berlin"};
-  test::TempFolder folder_;
-  const Bytes original_{0xFF, 0xD8, 0xFF, 0xE1, 1, 2, 3, 4, 5};
-  std::string photo_;
-  RecordingLog log_;
-};
-
 TEST_F(StampTest, SetsTheLocalTimeAndMakesAnExactBackupKeepingTheOldTime) {
-  StampFileDate(photo_, "2008/10/30 17:03:40", true, log_);
+  Stamp(photo_, "2008/10/30 17:03:40", true, log_);
 
   EXPECT_EQ(log_.lines,
             std::vector<std::string>{std::string(kOldText) + " -> 2008/10/30 17:03:40"});
@@ -78,20 +58,29 @@ TEST_F(StampTest, UsesTheDaylightSavingOffsetOfTheDateItself) {
     const char* text;
     std::int64_t utc;
   };
-  const std::array<Case, 3> cases{{
+  // The hour shown twice and the hour skipped take the offset in force before the change,
+  // whatever was stamped before them: each comes once after a summer and once after a winter
+  // date.
+  const std::array<Case, 9> cases{{
       {"2008/07/01 12:00:00", UtcSeconds(2008, 7, 1, 10, 0, 0)},    // CEST, UTC+2
       {"2008/01/15 12:00:00", UtcSeconds(2008, 1, 15, 11, 0, 0)},   // CET, UTC+1
       {"2021/03/28 01:59:58", UtcSeconds(2021, 3, 28, 0, 59, 58)},  // last minute of winter time
+      {"2021/10/31 02:30:00", UtcSeconds(2021, 10, 31, 0, 30, 0)},  // shown twice: the summer one
+      {"2021/07/01 12:00:00", UtcSeconds(2021, 7, 1, 10, 0, 0)},
+      {"2021/10/31 02:30:00", UtcSeconds(2021, 10, 31, 0, 30, 0)},
+      {"2021/03/28 02:30:00", UtcSeconds(2021, 3, 28, 1, 30, 0)},  // never shown: 03:30 summer
+      {"2021/07/01 12:00:00", UtcSeconds(2021, 7, 1, 10, 0, 0)},
+      {"2021/03/28 02:30:00", UtcSeconds(2021, 3, 28, 1, 30, 0)},
   }};
   for (const Case& c : cases) {
-    StampFileDate(photo_, c.text, false, log_);
+    Stamp(photo_, c.text, false, log_);
     EXPECT_EQ(MtimeUtc(photo_), c.utc) << c.text;
   }
   EXPECT_EQ(Contents(), original_);
 }
 
 TEST_F(StampTest, OddSecondsAreShownButCutToTheEvenSecondOnTheFile) {
-  StampFileDate(photo_, "2008/10/30 12:34:57", false, log_);
+  Stamp(photo_, "2008/10/30 12:34:57", false, log_);
   EXPECT_EQ(log_.lines.at(0), std::string(kOldText) + " -> 2008/10/30 12:34:57");
   EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 12, 34, 56));
 }
@@ -100,7 +89,7 @@ TEST_F(StampTest, MidnightAndDateOnlyTextsShowTheDateAlone) {
   for (const char* text : {"2008/10/30 00:00:00", "2008/10/30"}) {
     log_.lines.clear();
     SetMtimeUtc(photo_, kOldUtc);
-    StampFileDate(photo_, text, false, log_);
+    Stamp(photo_, text, false, log_);
     EXPECT_EQ(log_.lines, std::vector<std::string>{std::string(kOldText) + " -> 2008/10/30"})
         << text;
     EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 0, 0, 0)) << text;
@@ -119,7 +108,7 @@ TEST_F(StampTest, DatesWithoutAFileDateAreShownThenRefused) {
   }};
   for (const Case& c : cases) {
     log_.lines.clear();
-    StampFileDate(photo_, c.text, false, log_);
+    Stamp(photo_, c.text, false, log_);
     EXPECT_EQ(log_.lines, (std::vector<std::string>{std::string(kOldText) + " -> " + c.shown,
                                                     "×日付が変更できません"}))
         << c.text;
@@ -132,14 +121,19 @@ TEST_F(StampTest, AnUnreadableDateTextRaisesAfterTheBackupAndKeepsTheTime) {
     const char* text;
     const char* message;
   };
-  const std::array<Case, 2> cases{{
+  // Text from inside the photo reaches the message as valid UTF-8 without line breaks or other
+  // control characters, so that it cannot pass for a line of its own.
+  const std::array<Case, 5> cases{{
       {"0000/00/00 00:00:00", "'0000/00/00 00:00:00' は日付または時刻ではありません"},
       {"", "'' は日付または時刻ではありません"},
+      {"2008/10\n×forged", "'2008/10\xEF\xBF\xBD×forged' は日付または時刻ではありません"},
+      {"\xFF\x1B[31m", "'\xEF\xBF\xBD\xEF\xBF\xBD[31m' は日付または時刻ではありません"},
+      {"写真", "'写真' は日付または時刻ではありません"},
   }};
   for (const Case& c : cases) {
     std::filesystem::remove(test::U8Path(folder_ / "IMG_0001_JPG.bak"));
     try {
-      StampFileDate(photo_, c.text, true, log_);
+      Stamp(photo_, c.text, true, log_);
       ADD_FAILURE() << "no EConvertError for '" << c.text << "'";
     } catch (const EConvertError& error) {
       EXPECT_EQ(error.Message(), c.message);
@@ -155,7 +149,7 @@ TEST_F(StampTest, AnOldTimeBefore1980RaisesWithoutBackupAndLeavesTheFileClosed) 
   const std::int64_t old = UtcSeconds(1975, 6, 1, 12, 0, 0);
   SetMtimeUtc(photo_, old);
   try {
-    StampFileDate(photo_, "2008/10/30 17:03:40", true, log_);
+    Stamp(photo_, "2008/10/30 17:03:40", true, log_);
     ADD_FAILURE() << "no EConvertError";
   } catch (const EConvertError& error) {
     EXPECT_EQ(error.Message(), "日付に変換できない値が渡されました");
@@ -163,64 +157,42 @@ TEST_F(StampTest, AnOldTimeBefore1980RaisesWithoutBackupAndLeavesTheFileClosed) 
   EXPECT_TRUE(log_.lines.empty());
   EXPECT_FALSE(FileExists(folder_ / "IMG_0001_JPG.bak"));
   EXPECT_EQ(MtimeUtc(photo_), old);
-  // Opening again succeeds only if the stamping closed its handle (no sharing on Windows).
-  const FileHandle handle = FileOpenReadWrite(photo_);
-  EXPECT_NE(handle, kInvalidHandle);
-  FileClose(handle);
+  // Opening for writing again succeeds only if the photo was closed on the way out (no
+  // sharing on Windows).
+  const std::unique_ptr<PhotoFile> again = PhotoFile::Open(photo_);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Writable());
 }
 
-TEST_F(StampTest, MissingAndUnopenableFilesGetOneLineAndNoBackup) {
-  const std::string readOnly = folder_.Write("ro.JPG", original_);
-  SetMtimeUtc(readOnly, kOldUtc);
-  std::filesystem::permissions(test::U8Path(readOnly), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::group_read |
-                                                           std::filesystem::perms::others_read);
-  const std::string aFolder = folder_.MakeFolder("dir.JPG");
+// Files that nobody may write, also when the program runs as root: opened for the reader, yet
+// the stamping step refuses them before anything is done.
+TEST_F(StampTest, ReadOnlyFilesGetOneLineNoBackupAndKeepTheirTime) {
+  namespace fs = std::filesystem;
   struct Case {
-    std::string path;
-    const char* line;
+    const char* name;
+    fs::perms perms;
   };
-  const std::array<Case, 3> cases{{
-      {folder_ / "gone.JPG", "×ファイルが見つかりません"},
-      {aFolder, "×ファイルが見つかりません"},
-      {readOnly, "×ファイルが開けません"},
+  const std::array<Case, 2> cases{{
+      {"r--r--r--.JPG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"r--------.JPG", fs::perms::owner_read},
   }};
   for (const Case& c : cases) {
+    const std::string path = folder_.Write(c.name, original_);
+    SetMtimeUtc(path, kOldUtc);
+    fs::permissions(test::U8Path(path), c.perms);
     RecordingLog log;
-    StampFileDate(c.path, "2008/10/30 17:03:40", true, log);
-    EXPECT_EQ(log.lines, std::vector<std::string>{c.line}) << c.path;
-    EXPECT_FALSE(FileExists(BackupName(c.path))) << c.path;
+    Stamp(path, "2008/10/30 17:03:40", true, log);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"×ファイルが開けません"}) << c.name;
+    EXPECT_FALSE(FileExists(BackupName(path))) << c.name;
+    EXPECT_EQ(MtimeUtc(path), kOldUtc) << c.name;
+    EXPECT_EQ(ReadAll(path), original_) << c.name;
   }
-  EXPECT_EQ(MtimeUtc(readOnly), kOldUtc);
-  EXPECT_EQ(ReadAll(readOnly), original_);
 }
 
-TEST_F(StampTest, AnExistingBackupIsReplacedByTheFileAsItWasBeforeThisStamping) {
-  const std::string backup = folder_.Write("IMG_0001_JPG.bak", std::string("old backup"));
-  StampFileDate(photo_, "2008/10/30 17:03:40", true, log_);
-  EXPECT_EQ(ReadAll(backup), original_);
-  EXPECT_EQ(MtimeUtc(backup), kOldUtc);
-
-  StampFileDate(photo_, "2009/01/01 10:00:00", true, log_);
-  EXPECT_EQ(MtimeUtc(backup), LocalToUtc(2008, 10, 30, 17, 3, 40));
-  EXPECT_EQ(log_.lines.back(), "2008/10/30 17:03:40 -> 2009/01/01 10:00:00");
-}
-
-TEST_F(StampTest, AFailedBackupIsReportedAndThePhotoIsStillStamped) {
-  folder_.MakeFolder("IMG_0001_JPG.bak");  // the backup's name is taken by a folder
-  StampFileDate(photo_, "2008/10/30 17:03:40", true, log_);
-  EXPECT_EQ(log_.lines,
-            (std::vector<std::string>{"バックアップの作成に失敗しましたが、処理を続けます",
-                                      std::string(kOldText) + " -> 2008/10/30 17:03:40"}));
-  EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 17, 3, 40));
-  EXPECT_EQ(Contents(), original_);
-  // Nothing half-written is left beside the photo.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(test::U8Path(folder_.Path()))) {
-    names.push_back(test::U8String(entry.path().filename()));
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
+TEST_F(StampTest, WhatIsNoFileIsNeverOpened) {
+  // The reader reports these with its own line; the stamping step never gets them.
+  EXPECT_EQ(PhotoFile::Open(folder_ / "gone.JPG"), nullptr);
+  EXPECT_EQ(PhotoFile::Open(folder_.MakeFolder("dir.JPG")), nullptr);
 }
 
 TEST_F(StampTest, OtherRegionalSettingsRenderTheLogButParseTheSameDates) {
@@ -229,7 +201,7 @@ TEST_F(StampTest, OtherRegionalSettingsRenderTheLogButParseTheSameDates) {
   us.twelveHourClock = true;
   us.hourLeadingZero = true;
   SetFormatSettings(us);
-  StampFileDate(photo_, "2008/10/30 17:03:40", false, log_);
+  Stamp(photo_, "2008/10/30 17:03:40", false, log_);
   EXPECT_EQ(log_.lines,
             std::vector<std::string>{"01/02/2020 03:04:06 AM -> 10/30/2008 05:03:40 PM"});
   EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 17, 3, 40));

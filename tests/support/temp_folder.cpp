@@ -2,6 +2,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <fstream>
@@ -82,19 +86,29 @@ TempFolder::~TempFolder() {
 #ifdef _WIN32
   RemoveTree(LR"(\\?\)" + U8Path(path_).wstring());
 #else
-  std::error_code error;
-  const fs::path root = U8Path(path_);
-  // Tests make files and folders read-only; give write permission back so everything goes.
-  for (auto it = fs::recursive_directory_iterator(root, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_symlink(error)) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-  }
-  fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
-  fs::remove_all(root, error);
+  // The library's walks hold a descriptor per level, more than a normal user's limit of 1,024
+  // for the deepest test trees; nftw keeps at most a few open and goes on by path. First give
+  // write permission back to every folder (tests make some read-only), then remove from the
+  // deepest entries up. Links are removed, never followed.
+  constexpr int kOpenFolders = 16;
+  ::nftw(
+      path_.c_str(),
+      [](const char* path, const struct stat* st, int type, FTW*) {
+        if (type == FTW_D || type == FTW_DNR) ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
+        return 0;
+      },
+      kOpenFolders, FTW_PHYS);
+  ::nftw(
+      path_.c_str(),
+      [](const char* path, const struct stat*, int type, FTW*) {
+        if (type == FTW_DP) {
+          ::rmdir(path);
+        } else {
+          ::unlink(path);
+        }
+        return 0;
+      },
+      kOpenFolders, FTW_DEPTH | FTW_PHYS);
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/posix/at_path_posix.h"
 
 namespace shotdater {
 
@@ -16,7 +17,10 @@ struct FolderSearch::Impl {
 FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<Impl>()) {
   // The listing stays open while the walk is down in a subfolder, so a program started
   // meanwhile must not inherit it.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  const posix::AtPath place(folder);
+  if (!place.Ok()) return;
+  const int fd =
+      ::openat(place.Folder(), place.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
   impl_->dir = ::fdopendir(fd);
   if (impl_->dir == nullptr) ::close(fd);

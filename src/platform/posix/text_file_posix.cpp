@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "platform/posix/write_beside_posix.h"
 
 namespace shotdater {
 
@@ -25,32 +28,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// Writes every byte, retrying after interruptions and short writes.
-bool WriteAll(int fd, const std::string& contents) {
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// A new file beside the target; its name is unique in the folder. -1 when none can be made.
-int CreateSibling(const std::string& target, mode_t mode, std::string& siblingPath) {
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    siblingPath = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -97,16 +74,11 @@ bool WriteWholeFile(const std::string& path, const std::string& contents) {
   if (::stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo)) return false;
 
   // The old contents stay whole until the new ones are complete on disk.
-  std::string sibling;
-  const int fd = CreateSibling(target, 0666, sibling);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, contents);
-  if (ok && exists) ok = ::fchmod(fd, info.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(sibling.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(sibling.c_str());
-  return ok;
+  std::optional<mode_t> mode;
+  if (exists) mode = info.st_mode & 07777;
+  return posix::WriteBeside(target, mode, true, [&contents](int fd) {
+    return posix::WriteAll(fd, contents.data(), contents.size());
+  });
 }
 
 bool ForceDirectories(const std::string& path) {

@@ -1,0 +1,28 @@
+#pragma once
+// The one way this program replaces a file on POSIX systems (a photo's backup, the settings
+// file): the new contents go into a new file beside the target, which is renamed over the target
+// only when they are complete. The target's name thus holds either its earlier file, whole, or
+// the whole new one, whatever fails or stops on the way.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace shotdater::posix {
+
+// Writes the contents through fill, which gets the new file's descriptor and returns false to
+// give up. The new file gets the permission bits mode (after fill, so that fill may still write
+// to it), or without one those of any new file (0666 less the umask); when durable, it is on
+// disk before the rename. An earlier target that is a folder, or
+// that nobody may write (no write bit, whoever runs the program), is kept and nothing is
+// written. False on any failure; no new file is left behind then.
+bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
+                 const std::function<bool(int fd)>& fill);
+
+// Writes every byte, going on after interruptions and short writes.
+bool WriteAll(int fd, const char* data, std::size_t size);
+
+}  // namespace shotdater::posix

@@ -1,0 +1,245 @@
+// shotdater-cli on POSIX systems as a shell runs it: its exit status, signals in the middle of a
+// backup, a log that cannot be written, and trees deeper than the system's path limit.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli.h"
+#include "platform/datetime.h"
+#include "stamp/stamp.h"
+#include "support/deep_tree_posix.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeJpeg;
+using test::MtimeUtc;
+using test::SetMtimeUtc;
+
+constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
+
+// The real program, started with the arguments, standard output on out (a descriptor) and
+// standard error into a string; in the C locale and the Berlin time zone, whatever the tests run
+// under.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, int out) {
+    int errPipe[2];
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) return;
+    std::vector<std::string> strings{SHOTDATER_CLI_EXE};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::string lcAll = "LC_ALL=C";
+    std::string tz = "TZ=Europe/Berlin";
+    char* envp[] = {lcAll.data(), tz.data(), nullptr};
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(errPipe[1], STDERR_FILENO);
+      // The test runner's own dispositions must not reach the program.
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+      ::execve(argv[0], argv.data(), envp);
+      ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    err_ = errPipe[0];
+  }
+  ~Child() {
+    if (pid_ > 0) Wait();
+    if (err_ >= 0) ::close(err_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit status; -1 when the program did not exit by itself (a signal ended it).
+  int Wait() {
+    if (pid_ <= 0) return -1;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;)
+      err.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string err;
+
+ private:
+  pid_t pid_ = -1;
+  int err_ = -1;
+};
+
+class FileOut {
+ public:
+  explicit FileOut(const std::string& path)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
+  ~FileOut() { ::close(fd_); }
+  FileOut(const FileOut&) = delete;
+  FileOut& operator=(const FileOut&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string ReadText(const std::string& path) {
+  const test::Bytes bytes = test::ReadAll(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(test::U8Path(folder)))
+    names.push_back(test::U8String(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CliExe, UsageErrorsExitWithTwo) {
+  test::TempFolder folder;
+  FileOut out(folder / "out.txt");
+  const std::array<std::vector<std::string>, 3> cases{{
+      {"--no-such-option"},
+      {},
+      {"--no-jpeg", "--no-cr2", folder.Path()},
+  }};
+  for (const auto& args : cases) {
+    Child child(args, out.Fd());
+    EXPECT_EQ(child.Wait(), kExitUsage) << (args.empty() ? "(none)" : args.front());
+    EXPECT_FALSE(child.err.empty());
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a backup: the copy stops and leaves nothing
+// beside the photo, which keeps its time; the lines so far are written; the status is 128 plus
+// the signal's number.
+TEST(CliExe, ASignalDuringABackupStopsCleanly) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    test::TempFolder folder;
+    // A photo whose whole copy would take seconds: the header, then room for the picture (a
+    // hole, so that it costs nothing until it is copied, and the copy is stopped early).
+    const std::string photo = folder.Write("photos/big.jpg", MakeJpeg());
+    ASSERT_EQ(::truncate(photo.c_str(), off_t{4} << 30), 0);
+    SetMtimeUtc(photo, kOldUtc);
+    const std::string photos = folder / "photos";
+    FileOut out(folder / "out.txt");
+
+    Child child({photo}, out.Fd());
+    ASSERT_GT(child.Pid(), 0);
+    // Wait for the temporary copy to appear, then send the signal.
+    bool copying = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!copying && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& name : Names(photos)) copying |= name.starts_with("big_jpg.bak.");
+      if (!copying) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(copying) << "no temporary copy seen";
+    ASSERT_EQ(::kill(child.Pid(), signal), 0);
+
+    EXPECT_EQ(child.Wait(), 128 + signal);
+    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(ReadText(folder / "out.txt"), "big.jpg\n");
+    EXPECT_EQ(Names(photos), std::vector<std::string>{"big.jpg"});
+    EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+  }
+}
+
+// A log that cannot be written (a full device, a pipe whose reader has gone) stops nothing:
+// every photo is stamped, one message says why the log is missing, and the status is 1.
+TEST(CliExe, AnUnwritableLogStillStampsEveryPhotoAndExitsWithOne) {
+  test::TempFolder folder;
+  // Enough photos that the log fills the output buffer more than once while the batch runs.
+  std::vector<std::string> photos;
+  for (int i = 0; i < 300; ++i) {
+    photos.push_back(folder.Write("photos/IMG_" + std::to_string(1000 + i) + ".JPG", MakeJpeg()));
+    SetMtimeUtc(photos.back(), kOldUtc);
+  }
+  int brokenPipe[2];
+  ASSERT_EQ(::pipe2(brokenPipe, O_CLOEXEC), 0);
+  ::close(brokenPipe[0]);
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  struct Case {
+    const char* name;
+    int out;
+    const char* reason;
+  };
+  const std::array<Case, 2> cases{{
+      {"full device", full, "No space left on device"},
+      {"closed pipe", brokenPipe[1], "Broken pipe"},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& photo : photos) SetMtimeUtc(photo, kOldUtc);
+    Child child({"--no-backup", folder / "photos"}, c.out);
+    EXPECT_EQ(child.Wait(), kExitFailures);
+    EXPECT_EQ(child.err, std::string("shotdater-cli: cannot write the log: ") + c.reason + "\n");
+    for (const std::string& photo : photos) {
+      ASSERT_EQ(MtimeUtc(photo), test::UtcSeconds(2008, 10, 30, 16, 3, 40)) << photo;
+    }
+  }
+  ::close(full);
+  ::close(brokenPipe[1]);
+}
+
+// A tree deeper than the system's path limit is walked, read, backed up and stamped like any
+// other, deepest folder first.
+TEST(CliDeepTree, PhotosBeyondThePathLimitAreStampedAndBackedUp) {
+  SetFormatSettings(TFormatSettings{});
+  test::ScopedTimeZone tz("Europe/Berlin");
+  test::TempFolder folder;
+  constexpr int kLevels = 40;
+  const test::DeepTree tree(folder.Path(), kLevels, 120);
+  const std::string photo = tree.Write("deep.JPG", MakeJpeg());
+  ASSERT_GT(photo.size(), static_cast<std::size_t>(PATH_MAX));
+  tree.SetMtimeUtc("deep.JPG", kOldUtc);
+
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({tree.Top()}, out, err), kExitOk);
+  std::vector<std::string> expected;
+  for (int level = kLevels; level >= 1; --level) {
+    expected.push_back(tree.Folder(level) + "/を検索");
+    if (level == kLevels) {
+      expected.push_back("deep.JPG");
+      expected.push_back("2020/01/02 3:04:06 -> 2008/10/30 17:03:40");
+    }
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(tree.MtimeUtc("deep.JPG"), test::UtcSeconds(2008, 10, 30, 16, 3, 40));
+  EXPECT_EQ(tree.Read("deep_JPG.bak"), MakeJpeg());
+  EXPECT_EQ(tree.MtimeUtc("deep_JPG.bak"), kOldUtc);
+  EXPECT_EQ(tree.Read("deep.JPG"), MakeJpeg());
+}
+
+}  // namespace
+}  // namespace shotdater

@@ -1,0 +1,113 @@
+// The time set is the time kept: a file system that stores another time than the one asked for
+// is reported, and the photo gets its old time back.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "stamp_fixture.h"
+
+namespace shotdater {
+namespace {
+
+using test::MtimeUtc;
+using test::StampTest;
+using test::UtcSeconds;
+
+// A photo file over a file system that does not keep every time it is given: what it stores
+// is made from the time asked for, and the time read back is what was stored.
+class ForgetfulPhotoFile : public PhotoFile {
+ public:
+  using Store = std::optional<FileInstant> (*)(const FileInstant& asked);
+  ForgetfulPhotoFile(std::unique_ptr<PhotoFile> real, Store store)
+      : real_(std::move(real)), store_(store) {
+    real_->LastWrite(first_);
+  }
+  bool Writable() const override { return real_->Writable(); }
+  ReadStream& Stream() override { return real_->Stream(); }
+  bool LastWrite(FileInstant& time) override { return real_->LastWrite(time); }
+  bool CopyTo(const std::string& target) override { return real_->CopyTo(target); }
+  bool SetLastWrite(const FileInstant& time) override {
+    asked.push_back(time);
+    // The old time, put back, is one that this file system holds.
+    if (time == first_) return real_->SetLastWrite(time);
+    const std::optional<FileInstant> stored = store_(time);
+    if (stored) real_->SetLastWrite(*stored);
+    return stored.has_value();
+  }
+  std::vector<FileInstant> asked;
+
+ private:
+  std::unique_ptr<PhotoFile> real_;
+  Store store_;
+  FileInstant first_;
+};
+
+TEST_F(StampTest, ATimeTheFileSystemDoesNotKeepIsReportedAndTheOldTimePutBack) {
+  struct Case {
+    const char* name;
+    const char* text;
+    ForgetfulPhotoFile::Store store;
+  };
+  const std::array<Case, 4> cases{{
+      // ext4 with 128-byte inodes: seconds in 32 bits, so nothing after 2038-01-19.
+      {"clamped to 2038", "2040/06/01 12:00:00",
+       [](const FileInstant& asked) -> std::optional<FileInstant> {
+         return FileInstant{std::min<std::int64_t>(asked.seconds, 0x7FFFFFFF), 0};
+       }},
+      {"whole minutes", "2008/10/30 17:03:40",
+       [](const FileInstant& asked) -> std::optional<FileInstant> {
+         return FileInstant{asked.seconds - asked.seconds % 60, 0};
+       }},
+      {"a fraction added", "2008/10/30 17:03:40",
+       [](const FileInstant& asked) -> std::optional<FileInstant> {
+         return FileInstant{asked.seconds, 500'000'000};
+       }},
+      {"refused", "2008/10/30 17:03:40",
+       [](const FileInstant&) -> std::optional<FileInstant> { return std::nullopt; }},
+  }};
+  // An old time with a fraction of a second, which must come back whole.
+  const FileInstant old{kOldUtc, 250'000'000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::last_write_time(
+        test::U8Path(photo_),
+        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{kOldUtc}} +
+                                          std::chrono::milliseconds{250}));
+    log_.lines.clear();
+    auto real = PhotoFile::Open(photo_);
+    ASSERT_NE(real, nullptr);
+    ForgetfulPhotoFile photo(std::move(real), c.store);
+    StampFileDate(photo, photo_, c.text, false, log_);
+
+    ASSERT_EQ(log_.lines.size(), 2u);
+    EXPECT_EQ(log_.lines[1], "×日付が変更できません");
+    ASSERT_EQ(photo.asked.size(), 2u);
+    EXPECT_EQ(photo.asked[1], old);
+    const auto stored = std::filesystem::last_write_time(test::U8Path(photo_));
+    EXPECT_EQ(std::chrono::file_clock::to_sys(stored).time_since_epoch(),
+              std::chrono::seconds{kOldUtc} + std::chrono::milliseconds{250});
+    EXPECT_EQ(Contents(), original_);
+  }
+}
+
+// What a file system stores exactly is taken, and not set twice.
+TEST_F(StampTest, ATimeKeptExactlyIsSetOnce) {
+  auto real = PhotoFile::Open(photo_);
+  ASSERT_NE(real, nullptr);
+  ForgetfulPhotoFile photo(
+      std::move(real),
+      [](const FileInstant& asked) -> std::optional<FileInstant> { return asked; });
+  StampFileDate(photo, photo_, "2040/06/01 12:00:00", false, log_);
+  EXPECT_EQ(log_.lines,
+            std::vector<std::string>{std::string(kOldText) + " -> 2040/06/01 12:00:00"});
+  ASSERT_EQ(photo.asked.size(), 1u);
+  EXPECT_EQ(photo.asked[0], (FileInstant{UtcSeconds(2040, 6, 1, 10, 0, 0), 0}));
+  EXPECT_EQ(MtimeUtc(photo_), UtcSeconds(2040, 6, 1, 10, 0, 0));
+}
+
+}  // namespace
+}  // namespace shotdater
