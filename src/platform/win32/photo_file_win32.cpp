@@ -1,0 +1,167 @@
+// A photo on Windows, opened once for its whole treatment: without backups one CreateFileW, one
+// read of its header, its time taken and set through the handle, one CloseHandle.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/buffered_read_stream.h"
+#include "platform/files.h"
+#include "platform/win32/file_time.h"
+#include "platform/win32/wide_string.h"
+#include "platform/win32/write_beside_win32.h"
+
+namespace shotdater {
+
+namespace {
+
+// Which file a handle reaches, so that a name that leads somewhere else after a while is told.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+class Win32PhotoFile final : public PhotoFile {
+ public:
+  explicit Win32PhotoFile(std::wstring path) : path_(std::move(path)), stream_(*this) {}
+  ~Win32PhotoFile() override { Close(); }
+  Win32PhotoFile(const Win32PhotoFile&) = delete;
+  Win32PhotoFile& operator=(const Win32PhotoFile&) = delete;
+
+  bool Open() {
+    if (path_.empty()) return false;
+    // No sharing: while the program holds the photo, no other program can change it. A file
+    // that another program holds, and a read-only one, refuse it.
+    file_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file_ != INVALID_HANDLE_VALUE) {
+      if (!IsFileOnDisk(file_, info)) return false;
+      if (!IsReadOnly(info)) {
+        identity_ = IdentityOf(info);
+        writable_ = true;
+        return true;
+      }
+      Close();
+    }
+    // Read as the readers read everywhere, letting others read and write meanwhile, so that
+    // the reader still runs and reports first. A folder fails here (it needs backup semantics).
+    file_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE || !IsFileOnDisk(file_, info)) return false;
+    identity_ = IdentityOf(info);
+    return true;
+  }
+
+  bool Writable() const override { return writable_; }
+
+  ReadStream& Stream() override { return stream_; }
+
+  bool LastWrite(FileInstant& time) override {
+    FILETIME lastWrite;
+    if (!Reopened() || !GetFileTime(file_, nullptr, nullptr, &lastWrite)) return false;
+    time = win32::InstantOf(lastWrite);
+    return true;
+  }
+
+  bool CopyTo(const std::string& target) override {
+    // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
+    // the file is opened again when its time is wanted.
+    Close();
+    closedForCopy_ = true;
+    return win32::CopyBeside(path_, win32::WidePath(target));
+  }
+
+  bool SetLastWrite(const FileInstant& time) override {
+    FILETIME lastWrite;
+    if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
+    return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+  }
+
+ private:
+  class HandleStream final : public BufferedReadStream {
+   public:
+    explicit HandleStream(Win32PhotoFile& owner) : owner_(owner) {}
+
+   protected:
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
+      if (owner_.file_ == INVALID_HANDLE_VALUE) return 0;
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+      DWORD count = 0;
+      if (!ReadFile(owner_.file_, buffer, static_cast<DWORD>(size), &count, &at)) return 0;
+      return count;
+    }
+
+   private:
+    Win32PhotoFile& owner_;
+  };
+
+  // A device or a pipe (a name such as "NUL" or "\\.\pipe\x") has no file information; it could
+  // block the batch or never end. GetFileType would tell them too, but Wine moves the file's
+  // access time when asked.
+  static bool IsFileOnDisk(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+    return GetFileInformationByHandle(file, &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  }
+
+  // Windows refuses to write a read-only file, administrators included. Wine leaves that to
+  // the Unix permission bits, which root passes; the attribute is looked at here as well, so
+  // that a read-only photo stays as it is whoever runs the program, wherever.
+  static bool IsReadOnly(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+
+  static FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  }
+
+  // After a copy: the handle again, for writing only and with no sharing, as long as the name
+  // still leads to the very file that was opened. Whatever is there instead (a folder, another
+  // file) is left alone. A photo opened for reading alone is opened for its times alone.
+  bool Reopened() {
+    if (file_ != INVALID_HANDLE_VALUE) return true;
+    if (!closedForCopy_) return false;
+    closedForCopy_ = false;
+    const DWORD access = writable_ ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : FILE_READ_ATTRIBUTES;
+    const DWORD sharing = writable_ ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!IsFileOnDisk(file_, info) || IdentityOf(info) != identity_ ||
+        (writable_ && IsReadOnly(info))) {
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void Close() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+  std::wstring path_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  bool writable_ = false;
+  bool closedForCopy_ = false;
+  FileIdentity identity_;
+  HandleStream stream_;
+};
+
+}  // namespace
+
+std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
+  // Made before the open, so that no failure can leave the handle without its owner.
+  auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
+  if (!file->Open()) return nullptr;
+  return file;
+}
+
+}  // namespace shotdater
