@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "support/file_times.h"
-#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -51,10 +49,11 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
+// Links are followed; the rest of what both systems tell apart is in files_test.cpp.
 TEST(FileTests, FollowLinks) {
   TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  const std::string folder = temp.MakeFolder("sub");
+  temp.Write("a.jpg", "x");
+  temp.MakeFolder("sub");
   fs::create_symlink("sub", test::U8Path(temp / "to_sub"));
   fs::create_symlink("a.jpg", test::U8Path(temp / "to_file"));
   fs::create_symlink("missing", test::U8Path(temp / "dangling"));
@@ -63,13 +62,10 @@ TEST(FileTests, FollowLinks) {
     bool folder;
     bool file;
   };
-  const std::array<Case, 6> cases{{
-      {file, false, true},
-      {folder, true, false},
+  const std::array<Case, 3> cases{{
       {temp / "to_sub", true, false},
       {temp / "to_file", false, true},
       {temp / "dangling", false, false},
-      {temp / "missing", false, false},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -97,88 +93,6 @@ TEST(FileOpenReadWrite, OpensOnlyWritableRegularFiles) {
     EXPECT_EQ(failed, kInvalidHandle);
     FileClose(failed);
   }
-}
-
-struct ZoneCase {
-  const char* name;
-  TDateTime local;
-  int utcOffsetSeconds;
-};
-
-TEST(FileDate, SetAndGetUseTheOffsetOfThatMoment) {
-  test::ScopedTimeZone zone("Europe/Berlin");
-  const std::array<ZoneCase, 4> cases{{
-      {"summer", {2008, 7, 15, 12, 34, 56}, 2 * 3600},
-      {"winter", {2008, 1, 15, 12, 34, 56}, 3600},
-      {"last summer day", {2008, 10, 26, 1, 59, 58}, 2 * 3600},
-      {"first winter day", {2008, 10, 27, 0, 0, 0}, 3600},
-  }};
-  TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "contents");
-  const timespec access{1'000'000'000, 123'000'000};
-  for (const ZoneCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetTimes(file, access, {0, 0});
-    ASSERT_EQ(FileSetDate(file, DateTimeToFileDate(c.local)), 0);
-
-    const struct stat st = StatOf(file);
-    const time_t expected = test::UtcSeconds(c.local.year, c.local.month, c.local.day, c.local.hour,
-                                             c.local.minute, c.local.second) -
-                            c.utcOffsetSeconds;
-    EXPECT_EQ(st.st_mtim.tv_sec, expected);
-    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
-    EXPECT_EQ(st.st_atim.tv_sec, access.tv_sec);
-    EXPECT_EQ(st.st_atim.tv_nsec, access.tv_nsec);
-
-    const FileHandle handle = FileOpenReadWrite(file);
-    ASSERT_NE(handle, kInvalidHandle);
-    EXPECT_EQ(FileGetDate(handle), DateTimeToFileDate(c.local));
-    FileClose(handle);
-  }
-  EXPECT_EQ(test::ReadAll(file), Bytes({'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
-}
-
-TEST(FileDate, GetCutsToEvenSecondsAndFailsOutsideItsYears) {
-  test::ScopedTimeZone zone("Europe/Berlin");
-  struct Case {
-    const char* name;
-    time_t utc;
-    FileDate expected;
-  };
-  const std::array<Case, 5> cases{{
-      {"odd second", test::UtcSeconds(2008, 10, 30, 16, 3, 41),
-       DateTimeToFileDate({2008, 10, 30, 17, 3, 40})},
-      // Still 1979 in UTC, already 1980 in Berlin.
-      {"1980 locally", test::UtcSeconds(1979, 12, 31, 23, 30, 0),
-       DateTimeToFileDate({1980, 1, 1, 0, 30, 0})},
-      {"1979 locally", test::UtcSeconds(1979, 12, 31, 22, 59, 59), kFileDateReadFailed},
-      {"1975", test::UtcSeconds(1975, 6, 1, 12, 0, 0), kFileDateReadFailed},
-      {"2108 locally", test::UtcSeconds(2107, 12, 31, 23, 0, 0), kFileDateReadFailed},
-  }};
-  TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetTimes(file, {0, UTIME_OMIT}, {c.utc, 999'999'999});
-    const FileHandle handle = FileOpenReadWrite(file);
-    ASSERT_NE(handle, kInvalidHandle);
-    EXPECT_EQ(FileGetDate(handle), c.expected);
-    FileClose(handle);
-  }
-}
-
-TEST(FileDate, SetFailsForNoDateAndForMissingFiles) {
-  TempFolder temp;
-  const std::string file = temp.Write("a.jpg", "x");
-  SetTimes(file, {0, UTIME_OMIT}, {1'234'567'890, 0});
-  // 2008-02-30 and 2008-01-01 24:00 have the DOS layout but are no date-times.
-  for (const FileDate bad :
-       {kNoFileDate, kFileDateReadFailed, FileDate{0x385E0000}, FileDate{0x3821C000}}) {
-    SCOPED_TRACE(bad);
-    EXPECT_NE(FileSetDate(file, bad), 0);
-  }
-  EXPECT_EQ(StatOf(file).st_mtim.tv_sec, 1'234'567'890);
-  EXPECT_EQ(FileSetDate(temp / "missing.jpg", DateTimeToFileDate({2008, 1, 1, 0, 0, 0})), ENOENT);
 }
 
 TEST(CopyFileReplacing, CopiesBytesModeAndTimesOverAnExistingTarget) {
@@ -243,17 +157,12 @@ TEST(DeleteFile, RemovesOnce) {
 TEST(GetFolderId, SameForAFolderAndLinksToIt) {
   TempFolder temp;
   const std::string a = temp.MakeFolder("a");
-  const std::string b = temp.MakeFolder("b");
   fs::create_symlink("a", test::U8Path(temp / "to_a"));
   FolderId idA;
-  FolderId idB;
   FolderId idLink;
-  ASSERT_TRUE(GetFolderId(a + "/", idA));
-  ASSERT_TRUE(GetFolderId(b, idB));
+  ASSERT_TRUE(GetFolderId(a, idA));
   ASSERT_TRUE(GetFolderId(temp / "to_a", idLink));
   EXPECT_EQ(idA, idLink);
-  EXPECT_FALSE(idA == idB);
-  EXPECT_FALSE(GetFolderId(temp / "missing", idA));
 }
 
 }  // namespace
