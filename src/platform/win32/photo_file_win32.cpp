@@ -38,11 +38,9 @@ class Win32PhotoFile final : public PhotoFile {
     // that another program holds, and a read-only one, refuse it.
     file_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    BY_HANDLE_FILE_INFORMATION info;
     if (file_ != INVALID_HANDLE_VALUE) {
-      if (!IsFileOnDisk(file_, info)) return false;
-      if (!IsReadOnly(info)) {
-        identity_ = IdentityOf(info);
+      if (!IsFileOnDisk(file_, opened_)) return false;
+      if ((opened_.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
         writable_ = true;
         return true;
       }
@@ -52,9 +50,7 @@ class Win32PhotoFile final : public PhotoFile {
     // the reader still runs and reports first. A folder fails here (it needs backup semantics).
     file_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE || !IsFileOnDisk(file_, info)) return false;
-    identity_ = IdentityOf(info);
-    return true;
+    return file_ != INVALID_HANDLE_VALUE && IsFileOnDisk(file_, opened_);
   }
 
   bool Writable() const override { return writable_; }
@@ -63,22 +59,34 @@ class Win32PhotoFile final : public PhotoFile {
 
   bool LastWrite(FileInstant& time) override {
     FILETIME lastWrite;
-    if (!Reopened() || !GetFileTime(file_, nullptr, nullptr, &lastWrite)) return false;
+    if (timeAsOpened_) {
+      // Nothing set a time since the open asked for it.
+      lastWrite.dwLowDateTime = opened_.LastWriteTime.LowPart;
+      lastWrite.dwHighDateTime = static_cast<DWORD>(opened_.LastWriteTime.HighPart);
+    } else if (!Reopened() || !GetFileTime(file_, nullptr, nullptr, &lastWrite)) {
+      return false;
+    }
     time = win32::InstantOf(lastWrite);
     return true;
   }
 
   bool CopyTo(const std::string& target) override {
     // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
-    // the file is opened again when its time is wanted.
-    Close();
-    closedForCopy_ = true;
+    // the file is opened again when its time is wanted, and must then be the same file.
+    if (file_ != INVALID_HANDLE_VALUE) {
+      if (!IdentityOf(file_, identity_)) return false;
+      Close();
+      closedForCopy_ = true;
+      timeAsOpened_ = false;
+    }
     return win32::CopyBeside(path_, win32::WidePath(target));
   }
 
   bool SetLastWrite(const FileInstant& time) override {
     FILETIME lastWrite;
     if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
+    // Whatever happens, the time is read from the file system from now on.
+    timeAsOpened_ = false;
     return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
   }
 
@@ -102,23 +110,21 @@ class Win32PhotoFile final : public PhotoFile {
     Win32PhotoFile& owner_;
   };
 
-  // A device or a pipe (a name such as "NUL" or "\\.\pipe\x") has no file information; it could
-  // block the batch or never end. GetFileType would tell them too, but Wine moves the file's
-  // access time when asked.
-  static bool IsFileOnDisk(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
-    return GetFileInformationByHandle(file, &info) &&
-           (info.dwFileAttributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  // A device or a pipe (a name such as "NUL" or "\\.\pipe\x") has no file information of this
+  // kind; it could block the batch or never end. GetFileType would tell them too, but under
+  // Wine it moves the file's access time, and GetFileInformationByHandle asks for the volume,
+  // which costs more than all the rest of a photo's work.
+  static bool IsFileOnDisk(HANDLE file, FILE_BASIC_INFO& info) {
+    return GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info) &&
+           (info.FileAttributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY)) == 0;
   }
 
-  // Windows refuses to write a read-only file, administrators included. Wine leaves that to
-  // the Unix permission bits, which root passes; the attribute is looked at here as well, so
-  // that a read-only photo stays as it is whoever runs the program, wherever.
-  static bool IsReadOnly(const BY_HANDLE_FILE_INFORMATION& info) {
-    return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  }
-
-  static FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  // Which file a handle reaches, so that a name that leads somewhere else later is told.
+  static bool IdentityOf(HANDLE file, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
   }
 
   // After a copy: the handle again, for writing only and with no sharing, as long as the name
@@ -133,9 +139,10 @@ class Win32PhotoFile final : public PhotoFile {
     file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!IsFileOnDisk(file_, info) || IdentityOf(info) != identity_ ||
-        (writable_ && IsReadOnly(info))) {
+    FILE_BASIC_INFO info;
+    FileIdentity identity;
+    if (!IsFileOnDisk(file_, info) || !IdentityOf(file_, identity) || identity != identity_ ||
+        (writable_ && (info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0)) {
       Close();
       return false;
     }
@@ -151,6 +158,10 @@ class Win32PhotoFile final : public PhotoFile {
   HANDLE file_ = INVALID_HANDLE_VALUE;
   bool writable_ = false;
   bool closedForCopy_ = false;
+  // The attributes and times that the open found; its last-write time stands until a time is
+  // set or the file is let go for a copy.
+  FILE_BASIC_INFO opened_{};
+  bool timeAsOpened_ = true;
   FileIdentity identity_;
   HandleStream stream_;
 };
