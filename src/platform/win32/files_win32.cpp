@@ -1,5 +1,4 @@
-// Files and folders on Windows: tests, folder identity and the backup copy, over the wide Win32
-// functions.
+// Files and folders on Windows: tests and folder identity, over the wide Win32 functions.
 
 #include <windows.h>
 
@@ -7,7 +6,6 @@
 
 #include "platform/files.h"
 #include "platform/win32/wide_string.h"
-#include "platform/win32/write_beside_win32.h"
 
 namespace shotdater {
 
@@ -28,10 +26,6 @@ bool DirectoryExists(const std::string& path) {
 bool FileExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool CopyFileReplacing(const std::string& source, const std::string& target) {
-  return win32::CopyBeside(win32::WidePath(source), win32::WidePath(target));
 }
 
 bool GetFolderId(const std::string& path, FolderId& id) {

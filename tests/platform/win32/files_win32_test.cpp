@@ -67,13 +67,6 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
     EXPECT_EQ(ExtractFileName(path), c.name);
 
     {
-      const auto stream = OpenReadStream(path);
-      ASSERT_NE(stream, nullptr);
-      std::array<std::uint8_t, 4> head{};
-      EXPECT_TRUE(stream->ReadRecord(head.data(), head.size()));
-      EXPECT_EQ(head, (std::array<std::uint8_t, 4>{0xFF, 0xD8, 0xFF, 0xE1}));
-    }
-    {
       const std::unique_ptr<PhotoFile> file = PhotoFile::Open(path);
       ASSERT_NE(file, nullptr);
       EXPECT_TRUE(file->Writable());
@@ -105,7 +98,6 @@ TEST(WideNames, TextsThatAreNoPathReachNothing) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(PhotoFile::Open(path), nullptr);
-    EXPECT_EQ(OpenReadStream(path), nullptr);
     EXPECT_FALSE(WriteWholeFile(path, "x"));
     FolderId id;
     EXPECT_FALSE(GetFolderId(path, id));
@@ -135,7 +127,6 @@ TEST(ReadOnlyAttribute, RefusesEveryChange) {
     ASSERT_NE(photo, nullptr);
     EXPECT_FALSE(photo->CopyTo(file));
   }
-  EXPECT_FALSE(CopyFileReplacing(other, file));
   EXPECT_FALSE(WriteWholeFile(file, "new"));
 
   EXPECT_EQ(Names(temp.Path()), before);

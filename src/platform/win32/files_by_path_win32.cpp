@@ -1,5 +1,6 @@
-// The file date of a path or a handle on Windows, in local time through the conversions that
-// both systems share.
+// The file functions by path and by bare handle on Windows, for the stamping step that calls
+// them; the photo file does the same work through one handle. File dates convert through the
+// local-time conversions that both systems share.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include "platform/local_time.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/wide_string.h"
+#include "platform/win32/write_beside_win32.h"
 
 namespace shotdater {
 
@@ -78,6 +80,10 @@ int FileSetDate(const std::string& path, FileDate fileDate) {
   }
   CloseHandle(handle);
   return result;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target) {
+  return win32::CopyBeside(win32::WidePath(source), win32::WidePath(target));
 }
 
 }  // namespace shotdater
