@@ -17,6 +17,8 @@ FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<I
   // "*" matches every name, those without a dot included; the search leaves out no entry,
   // hidden and system ones included. The basic level skips the short 8.3 names, which nobody
   // here looks at, and a large fetch reads big folders in fewer calls.
+  // No folder named is no folder, not the current one.
+  if (folder.empty()) return;
   const std::wstring pattern = win32::WidePath(folder + "*");
   if (pattern.empty()) return;
   impl_->find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &impl_->data,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/wide_string.h"
+#include "platform/win32/write_beside_win32.h"
 
 namespace shotdater {
 
@@ -69,34 +70,21 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& contents) {
-  const std::wstring target = win32::WidePath(path);
-  if (target.empty()) return false;
-  // A read-only file is refused whoever runs the program (Wine as root would replace it). A
-  // folder's read-only attribute is not looked at: Windows ignores it for folders (Explorer
-  // marks customised folders with it), and a folder the user may not write refuses the
-  // temporary file below.
-  const DWORD old = Attributes(target);
-  const bool exists = old != INVALID_FILE_ATTRIBUTES;
-  if (exists && (IsFolder(old) || (old & FILE_ATTRIBUTE_READONLY) != 0)) return false;
-
-  // The old contents stay whole until the new ones are complete on disk.
-  std::wstring sibling;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    sibling =
-        target + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
-    file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
-  }
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
-  if (!CloseHandle(file)) ok = false;
-  // A hidden settings file stays hidden.
-  if (ok && exists) SetFileAttributesW(sibling.c_str(), old);
-  if (ok) ok = MoveFileExW(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) DeleteFileW(sibling.c_str());
-  return ok;
+  // The old contents stay whole until the new ones are complete on disk; a read-only file and
+  // a folder are refused. A folder's read-only attribute is not looked at: Windows ignores it
+  // for folders (Explorer marks customised folders with it), and a folder the user may not
+  // write refuses the new file.
+  return win32::WriteBeside(win32::WidePath(path), true, [&contents](const std::wstring& sibling) {
+    const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      return GetLastError() == ERROR_FILE_EXISTS ? win32::Written::kNameTaken
+                                                 : win32::Written::kFailed;
+    }
+    bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
+    if (!CloseHandle(file)) ok = false;
+    return ok ? win32::Written::kDone : win32::Written::kFailed;
+  });
 }
 
 bool ForceDirectories(const std::string& path) {

@@ -39,6 +39,10 @@ std::string ToUtf8(std::wstring_view wide) {
 std::wstring WidePath(std::string_view utf8) {
   std::wstring path;
   if (!ToWide(utf8, path)) return {};
+  return LongPath(std::move(path));
+}
+
+std::wstring LongPath(std::wstring path) {
   // CreateDirectoryW stops 12 characters short of MAX_PATH; take the prefix from there on.
   constexpr std::size_t kClassicLimit = MAX_PATH - 12;
   if (path.size() < kClassicLimit || path.starts_with(LR"(\\?\)")) return path;

@@ -16,5 +16,7 @@ std::string ToUtf8(std::wstring_view wide);
 // A path too long for the system's classic limit of 260 characters is made absolute and given
 // the "\\?\" prefix, so that deep folders work.
 std::wstring WidePath(std::string_view utf8);
+// The same for a path that is UTF-16 already, such as a name made beside another path.
+std::wstring LongPath(std::wstring path);
 
 }  // namespace shotdater::win32

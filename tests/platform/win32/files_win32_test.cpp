@@ -1,20 +1,20 @@
-// The file functions on Windows: names that code page 932 mangles or cannot hold, the
-// read-only attribute, exclusive opens and paths beyond 260 characters.
+// The file functions on Windows alone: names that code page 932 mangles or cannot hold, texts
+// that are no path, the read-only attribute and the sharing of an open photo.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 #include "win32_test_support.h"
-
-#undef DeleteFile
 
 namespace shotdater {
 namespace {
@@ -33,6 +33,8 @@ std::vector<std::string> Search(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+constexpr FileInstant kStamp{1'225'382'620, 0};  // 2008-10-30 16:03:40 UTC
 
 struct NameCase {
   const char* why;
@@ -53,7 +55,6 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
   TempFolder temp;
   const std::string folder = temp.MakeFolder("表");
   const Bytes contents{0xFF, 0xD8, 0xFF, 0xE1, 0x12, 0x34};
-  const FileDate date = DateTimeToFileDate({2008, 10, 30, 17, 3, 40});
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.why);
     const std::string path = temp.Write(std::string("表/") + c.name, contents);
@@ -66,31 +67,23 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
     EXPECT_EQ(ExtractFileName(path), c.name);
 
     {
-      const auto stream = OpenReadStream(path);
-      ASSERT_NE(stream, nullptr);
+      const std::unique_ptr<PhotoFile> file = PhotoFile::Open(path);
+      ASSERT_NE(file, nullptr);
+      EXPECT_TRUE(file->Writable());
       std::array<std::uint8_t, 4> head{};
-      EXPECT_TRUE(stream->ReadRecord(head.data(), head.size()));
+      EXPECT_TRUE(file->Stream().ReadRecord(head.data(), head.size()));
       EXPECT_EQ(head, (std::array<std::uint8_t, 4>{0xFF, 0xD8, 0xFF, 0xE1}));
+      ASSERT_TRUE(file->CopyTo(backup));
+      EXPECT_TRUE(file->SetLastWrite(kStamp));
     }
-
-    EXPECT_EQ(FileSetDate(path, date), 0);
-    const FileHandle handle = FileOpenReadWrite(path);
-    ASSERT_NE(handle, kInvalidHandle);
-    EXPECT_EQ(FileGetDate(handle), date);
-    FileClose(handle);
-
-    ASSERT_TRUE(CopyFileReplacing(path, backup));
+    EXPECT_EQ(test::TimesOf(path).write, kStamp);
     EXPECT_EQ(test::ReadAll(backup), contents);
-    EXPECT_EQ(test::TimesOf(backup).write, test::TimesOf(path).write);
-    EXPECT_TRUE(DeleteFile(backup));
-    EXPECT_FALSE(FileExists(backup));
 
     const std::string text = RemoveFileExt(path) + ".ini";
     std::string read;
     EXPECT_TRUE(WriteWholeFile(text, "[System]\r\nx=1\r\n"));
     EXPECT_TRUE(ReadWholeFile(text, read));
     EXPECT_EQ(read, "[System]\r\nx=1\r\n");
-    EXPECT_TRUE(DeleteFile(text));
   }
   FolderId id;
   EXPECT_TRUE(GetFolderId(folder, id));
@@ -104,206 +97,101 @@ TEST(WideNames, TextsThatAreNoPathReachNothing) {
   for (const std::string& path : {file + std::string("\0.txt", 5), temp.Path() + "\\\xFF.jpg"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(FileExists(path));
-    EXPECT_EQ(FileOpenReadWrite(path), kInvalidHandle);
-    EXPECT_EQ(OpenReadStream(path), nullptr);
-    EXPECT_NE(FileSetDate(path, DateTimeToFileDate({2008, 1, 1, 0, 0, 0})), 0);
-    EXPECT_FALSE(DeleteFile(path));
+    EXPECT_EQ(PhotoFile::Open(path), nullptr);
+    EXPECT_FALSE(WriteWholeFile(path, "x"));
+    FolderId id;
+    EXPECT_FALSE(GetFolderId(path, id));
   }
-  EXPECT_TRUE(FileExists(file));
+  EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"a.jpg"});
 }
 
+// Windows refuses to change a read-only file, administrators included; the program keeps to
+// that under Wine as root too.
 TEST(ReadOnlyAttribute, RefusesEveryChange) {
   TempFolder temp;
   const std::string file = temp.Write("IMG_0001.JPG", "photo");
-  const std::string source = temp.Write("IMG_0002.JPG", "other");
-  const test::FileTimes times{test::TicksOfUnixSeconds(1'100'000'000),
-                              test::TicksOfUnixSeconds(1'150'000'000),
-                              test::TicksOfUnixSeconds(1'200'000'000)};
+  const std::string other = temp.Write("IMG_0002.JPG", "other");
+  const test::Times times{{1'100'000'000, 0}, {1'200'000'000, 0}};
   ASSERT_TRUE(test::SetTimes(file, times));
   ASSERT_TRUE(test::AddAttributes(file, FILE_ATTRIBUTE_READONLY));
   const std::vector<std::string> before = Names(temp.Path());
 
-  EXPECT_EQ(FileOpenReadWrite(file), kInvalidHandle);
-  EXPECT_EQ(FileSetDate(file, DateTimeToFileDate({2008, 10, 30, 17, 3, 40})), ERROR_ACCESS_DENIED);
-  EXPECT_FALSE(CopyFileReplacing(source, file));
-  EXPECT_FALSE(DeleteFile(file));
+  {
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(file);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_FALSE(photo->Writable());
+    EXPECT_FALSE(photo->SetLastWrite(kStamp));
+  }
+  {
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(other);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_FALSE(photo->CopyTo(file));
+  }
   EXPECT_FALSE(WriteWholeFile(file, "new"));
 
   EXPECT_EQ(Names(temp.Path()), before);
   EXPECT_EQ(test::ReadAll(file), Bytes({'p', 'h', 'o', 't', 'o'}));
   EXPECT_EQ(test::TimesOf(file).write, times.write);
-  // Reading stays possible.
-  EXPECT_NE(OpenReadStream(file), nullptr);
+  EXPECT_NE(test::AttributesOf(file) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
-TEST(ExclusiveOpen, AFileHeldElsewhereKeepsItsTime) {
+HANDLE OpenElsewhere(const std::string& path, DWORD access, DWORD sharing) {
+  return CreateFileW(test::SystemPath(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(ExclusiveOpen, APhotoHeldElsewhereIsReadAndKeepsItsTime) {
   TempFolder temp;
   const std::string file = temp.Write("IMG_0001.JPG", "photo");
-  const std::int64_t before = test::TimesOf(file).write;
-  {
-    // Another program reads the file and lets others read and write it too.
-    const HANDLE other =
-        CreateFileW(test::U8Path(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const test::Times times{{1'100'000'000, 0}, {1'200'000'000, 0}};
+  ASSERT_TRUE(test::SetTimes(file, times));
+  struct Case {
+    const char* why;
+    DWORD sharing;
+    bool opens;  // for reading, as the reader's stream does
+  };
+  const std::array<Case, 2> cases{{
+      {"another program lets others read and write", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"another program shares nothing", 0, false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const HANDLE other = OpenElsewhere(file, GENERIC_READ, c.sharing);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(FileOpenReadWrite(file), kInvalidHandle);
-    EXPECT_EQ(FileSetDate(file, DateTimeToFileDate({2008, 10, 30, 17, 3, 40})),
-              ERROR_SHARING_VIOLATION);
+    {
+      const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(file);
+      EXPECT_EQ(photo != nullptr, c.opens);
+      if (photo) {
+        EXPECT_FALSE(photo->Writable());
+        EXPECT_FALSE(photo->SetLastWrite(kStamp));
+      }
+    }
     CloseHandle(other);
   }
-  EXPECT_EQ(test::TimesOf(file).write, before);
-
-  // While the program holds the file, nobody else opens it, not even to read.
-  const FileHandle handle = FileOpenReadWrite(file);
-  ASSERT_NE(handle, kInvalidHandle);
-  EXPECT_EQ(CreateFileW(test::U8Path(file).c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-            INVALID_HANDLE_VALUE);
-  FileClose(handle);
+  EXPECT_EQ(test::TimesOf(file).write, times.write);
 }
 
-TEST(CopyFileReplacing, CopiesOverAnOlderBackup) {
+// While the program holds a photo, nobody else opens it, renames it or deletes it, until the
+// backup copy needs it.
+TEST(ExclusiveOpen, NobodyElseReachesTheHeldPhoto) {
   TempFolder temp;
-  Bytes contents(300'001);
-  for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<std::uint8_t>(i * 7);
-  const std::string source = temp.Write("IMG_0001.JPG", contents);
-  ASSERT_TRUE(test::SetTimes(
-      source, {test::TicksOfUnixSeconds(1'100'000'000), test::TicksOfUnixSeconds(1'150'000'000),
-               test::TicksOfUnixSeconds(1'200'000'000) + 5'000'000}));
-  const std::string target = temp.Write("IMG_0001_JPG.bak", "an older backup, longer or not");
+  const std::string file = temp.Write("IMG_0001.JPG", "photo");
+  const std::wstring wide = test::SystemPath(file);
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(file);
+  ASSERT_NE(photo, nullptr);
+  ASSERT_TRUE(photo->Writable());
+  const DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  EXPECT_EQ(OpenElsewhere(file, GENERIC_READ, everything), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(MoveFileW(wide.c_str(), (wide + L".moved").c_str()));
+  EXPECT_FALSE(DeleteFileW(wide.c_str()));
+  EXPECT_TRUE(FileExists(file));
 
-  ASSERT_TRUE(CopyFileReplacing(source, target));
-  EXPECT_EQ(test::ReadAll(target), contents);
-  EXPECT_EQ(test::TimesOf(target).write, test::TimesOf(source).write);
+  // Open again after the copy, the photo is held as before.
+  ASSERT_TRUE(photo->CopyTo(temp / "IMG_0001_JPG.bak"));
+  ASSERT_TRUE(photo->SetLastWrite(kStamp));
+  EXPECT_EQ(OpenElsewhere(file, GENERIC_READ, everything), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(MoveFileW(wide.c_str(), (wide + L".moved").c_str()));
   EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
-}
-
-TEST(CopyFileReplacing, FailsLeavingNothingBehind) {
-  TempFolder temp;
-  const std::string source = temp.Write("a.jpg", "photo");
-  const std::string folder = temp.MakeFolder("a_jpg.bak");
-  const std::vector<std::string> before = Names(temp.Path());
-  struct Case {
-    const char* name;
-    std::string source;
-    std::string target;
-  };
-  const std::array<Case, 4> cases{{
-      {"onto a folder", source, folder},
-      {"missing source", temp / "missing.jpg", temp / "missing_jpg.bak"},
-      {"folder as source", folder, temp / "folder.bak"},
-      {"into a missing folder", source, temp / "no/such/folder.bak"},
-  }};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_FALSE(CopyFileReplacing(c.source, c.target));
-    EXPECT_EQ(Names(temp.Path()), before);
-  }
-  EXPECT_TRUE(Names(folder).empty());
-}
-
-TEST(FileTests, FoldersDevicesAndMissingEntries) {
-  TempFolder temp;
-  const std::string folder = temp.MakeFolder("folder.jpg");
-  const std::string hidden = temp.Write("hidden.jpg", "x");
-  ASSERT_TRUE(test::AddAttributes(hidden, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-  struct Case {
-    std::string path;
-    bool folder;
-    bool file;
-    bool opens;
-  };
-  const std::array<Case, 6> cases{{
-      {folder, true, false, false},
-      {folder + "\\", true, false, false},
-      {hidden, false, true, true},
-      {temp / "missing.jpg", false, false, false},
-      {temp / "missing/a.jpg", false, false, false},
-      {"NUL", false, false, false},  // a device, not a file on a disk
-  }};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(DirectoryExists(c.path), c.folder);
-    if (c.path != "NUL") {
-      EXPECT_EQ(FileExists(c.path), c.file);
-    }
-    EXPECT_EQ(OpenReadStream(c.path) != nullptr, c.opens);
-    const FileHandle handle = FileOpenReadWrite(c.path);
-    EXPECT_EQ(handle != kInvalidHandle, c.opens);
-    FileClose(handle);
-  }
-}
-
-TEST(FolderSearch, ListsEveryEntryAndTellsFolders) {
-  TempFolder temp;
-  const std::string root = temp.MakeFolder("表");
-  temp.Write("表/a.jpg", "x");
-  temp.Write("表/no_dot", "x");
-  const std::string sub = temp.MakeFolder("表/sub.jpg");
-  const std::string hidden = temp.Write("表/hidden.CR2", "x");
-  ASSERT_TRUE(test::AddAttributes(hidden, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-
-  std::vector<std::pair<std::string, bool>> entries;
-  FolderSearch search(IncludeTrailingPathDelimiter(root));
-  for (FolderEntry entry; search.Next(entry);) entries.emplace_back(entry.name, entry.isFolder);
-  std::sort(entries.begin(), entries.end());
-  const std::vector<std::pair<std::string, bool>> expected{{".", true},       {"..", true},
-                                                           {"a.jpg", false},  {"hidden.CR2", false},
-                                                           {"no_dot", false}, {"sub.jpg", true}};
-  EXPECT_EQ(entries, expected);
-
-  FolderEntry entry;
-  EXPECT_FALSE(FolderSearch(IncludeTrailingPathDelimiter(temp / "missing")).Next(entry));
-  EXPECT_FALSE(FolderSearch(IncludeTrailingPathDelimiter(temp / "表/a.jpg")).Next(entry));
-  EXPECT_TRUE(Search(sub).empty());
-}
-
-TEST(GetFolderId, SameForEverySpellingOfAFolder) {
-  TempFolder temp;
-  const std::string a = temp.MakeFolder("表");
-  const std::string b = temp.MakeFolder("한국");
-  FolderId idA;
-  FolderId idSpelled;
-  FolderId idB;
-  ASSERT_TRUE(GetFolderId(a, idA));
-  ASSERT_TRUE(GetFolderId(temp.Path() + "/表/", idSpelled));
-  ASSERT_TRUE(GetFolderId(b, idB));
-  EXPECT_EQ(idA, idSpelled);
-  EXPECT_FALSE(idA == idB);
-  EXPECT_FALSE(GetFolderId(temp / "missing", idA));
-}
-
-// Past the classic limit of 260 characters every function still works.
-TEST(LongPaths, EveryFileFunctionWorks) {
-  TempFolder temp;
-  std::string folder = temp.Path();
-  for (int level = 0; level < 8; ++level) folder += "\\" + std::string(40, 'a' + level) + "表";
-  ASSERT_GT(folder.size(), 300u);
-  ASSERT_TRUE(ForceDirectories(folder));
-  EXPECT_TRUE(DirectoryExists(folder));
-  const std::string path = folder + "\\IMG_0001.JPG";
-  ASSERT_TRUE(WriteWholeFile(path, "photo"));
-  std::string read;
-  EXPECT_TRUE(ReadWholeFile(path, read));
-  EXPECT_EQ(read, "photo");
-
-  EXPECT_TRUE(FileExists(path));
-  EXPECT_EQ(Search(folder), std::vector<std::string>{"IMG_0001.JPG"});
-  EXPECT_NE(OpenReadStream(path), nullptr);
-  const FileDate date = DateTimeToFileDate({2008, 10, 30, 17, 3, 40});
-  EXPECT_EQ(FileSetDate(path, date), 0);
-  const FileHandle handle = FileOpenReadWrite(path);
-  ASSERT_NE(handle, kInvalidHandle);
-  EXPECT_EQ(FileGetDate(handle), date);
-  FileClose(handle);
-  const std::string backup = folder + "\\IMG_0001_JPG.bak";
-  EXPECT_TRUE(CopyFileReplacing(path, backup));
-  EXPECT_TRUE(FileExists(backup));
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(folder, id));
-  EXPECT_TRUE(DeleteFile(backup));
-  EXPECT_TRUE(DeleteFile(path));
 }
 
 }  // namespace

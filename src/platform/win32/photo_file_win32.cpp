@@ -1,0 +1,178 @@
+// A photo on Windows, opened once for its whole treatment: without backups one CreateFileW, one
+// read of its header, its time taken and set through the handle, one CloseHandle.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/buffered_read_stream.h"
+#include "platform/files.h"
+#include "platform/win32/file_time.h"
+#include "platform/win32/wide_string.h"
+#include "platform/win32/write_beside_win32.h"
+
+namespace shotdater {
+
+namespace {
+
+// Which file a handle reaches, so that a name that leads somewhere else after a while is told.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+class Win32PhotoFile final : public PhotoFile {
+ public:
+  explicit Win32PhotoFile(std::wstring path) : path_(std::move(path)), stream_(*this) {}
+  ~Win32PhotoFile() override { Close(); }
+  Win32PhotoFile(const Win32PhotoFile&) = delete;
+  Win32PhotoFile& operator=(const Win32PhotoFile&) = delete;
+
+  bool Open() {
+    if (path_.empty()) return false;
+    // No sharing: while the program holds the photo, no other program can change it. A file
+    // that another program holds, and a read-only one, refuse it.
+    file_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ != INVALID_HANDLE_VALUE) {
+      if (!IsFileOnDisk(file_, opened_)) return false;
+      if ((opened_.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        writable_ = true;
+        return true;
+      }
+      Close();
+    }
+    // Read as the readers read everywhere, letting others read and write meanwhile, so that
+    // the reader still runs and reports first. A folder fails here (it needs backup semantics).
+    file_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file_ != INVALID_HANDLE_VALUE && IsFileOnDisk(file_, opened_);
+  }
+
+  bool Writable() const override { return writable_; }
+
+  ReadStream& Stream() override { return stream_; }
+
+  bool LastWrite(FileInstant& time) override {
+    FILETIME lastWrite;
+    if (timeAsOpened_) {
+      // Nothing set a time since the open asked for it.
+      lastWrite.dwLowDateTime = opened_.LastWriteTime.LowPart;
+      lastWrite.dwHighDateTime = static_cast<DWORD>(opened_.LastWriteTime.HighPart);
+    } else if (!Reopened() || !GetFileTime(file_, nullptr, nullptr, &lastWrite)) {
+      return false;
+    }
+    time = win32::InstantOf(lastWrite);
+    return true;
+  }
+
+  bool CopyTo(const std::string& target) override {
+    // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
+    // the file is opened again when its time is wanted, and must then be the same file.
+    if (file_ != INVALID_HANDLE_VALUE) {
+      if (!IdentityOf(file_, identity_)) return false;
+      Close();
+      closedForCopy_ = true;
+      timeAsOpened_ = false;
+    }
+    return win32::CopyBeside(path_, win32::WidePath(target));
+  }
+
+  bool SetLastWrite(const FileInstant& time) override {
+    FILETIME lastWrite;
+    if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
+    // Whatever happens, the time is read from the file system from now on.
+    timeAsOpened_ = false;
+    return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+  }
+
+ private:
+  class HandleStream final : public BufferedReadStream {
+   public:
+    explicit HandleStream(Win32PhotoFile& owner) : owner_(owner) {}
+
+   protected:
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
+      if (owner_.file_ == INVALID_HANDLE_VALUE) return 0;
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+      DWORD count = 0;
+      if (!ReadFile(owner_.file_, buffer, static_cast<DWORD>(size), &count, &at)) return 0;
+      return count;
+    }
+
+   private:
+    Win32PhotoFile& owner_;
+  };
+
+  // A device or a pipe (a name such as "NUL" or "\\.\pipe\x") has no file information of this
+  // kind; it could block the batch or never end. GetFileType would tell them too, but under
+  // Wine it moves the file's access time, and GetFileInformationByHandle asks for the volume,
+  // which costs more than all the rest of a photo's work.
+  static bool IsFileOnDisk(HANDLE file, FILE_BASIC_INFO& info) {
+    return GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info) &&
+           (info.FileAttributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  }
+
+  // Which file a handle reaches, so that a name that leads somewhere else later is told.
+  static bool IdentityOf(HANDLE file, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+  }
+
+  // After a copy: the handle again, for writing only and with no sharing, as long as the name
+  // still leads to the very file that was opened. Whatever is there instead (a folder, another
+  // file) is left alone. A photo opened for reading alone is opened for its times alone.
+  bool Reopened() {
+    if (file_ != INVALID_HANDLE_VALUE) return true;
+    if (!closedForCopy_) return false;
+    closedForCopy_ = false;
+    const DWORD access = writable_ ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : FILE_READ_ATTRIBUTES;
+    const DWORD sharing = writable_ ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) return false;
+    FILE_BASIC_INFO info;
+    FileIdentity identity;
+    if (!IsFileOnDisk(file_, info) || !IdentityOf(file_, identity) || identity != identity_ ||
+        (writable_ && (info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0)) {
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void Close() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+  std::wstring path_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  bool writable_ = false;
+  bool closedForCopy_ = false;
+  // The attributes and times that the open found; its last-write time stands until a time is
+  // set or the file is let go for a copy.
+  FILE_BASIC_INFO opened_{};
+  bool timeAsOpened_ = true;
+  FileIdentity identity_;
+  HandleStream stream_;
+};
+
+}  // namespace
+
+std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
+  // Made before the open, so that no failure can leave the handle without its owner.
+  auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
+  if (!file->Open()) return nullptr;
+  return file;
+}
+
+}  // namespace shotdater

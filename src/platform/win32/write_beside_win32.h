@@ -1,0 +1,30 @@
+#pragma once
+// Replacing a file whole: the new file is written under a name beside its target and renamed
+// over the target once complete, so that the target's name holds either the old file or the
+// whole new one, never a part. The settings file and the backup copy are both written so.
+
+#include <functional>
+#include <string>
+
+namespace shotdater::win32 {
+
+// What a writer did with the name it was given.
+enum class Written {
+  kDone,       // the file is there, whole
+  kNameTaken,  // something has that name already and was left alone; another name is tried
+  kFailed,     // nothing worth keeping; whatever is under the name is removed
+};
+
+// Calls write with a name beside target that nothing had a moment ago; write creates the file
+// under it (never replacing what is there) and fills it. Then the new file is renamed over
+// target. An existing target that is a folder or read-only is kept and the call fails.
+// keepAttributes gives the new file the attributes of the one it replaces (a hidden settings
+// file stays hidden). False when anything failed; nothing is then left beside the target.
+bool WriteBeside(const std::wstring& target, bool keepAttributes,
+                 const std::function<Written(const std::wstring& sibling)>& write);
+
+// Copies source over target through WriteBeside. The copy has the bytes, the attributes and
+// the last-write time of the source. A stop request ends the copy, which then fails.
+bool CopyBeside(const std::wstring& source, const std::wstring& target);
+
+}  // namespace shotdater::win32
