@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
-#include <filesystem>
 #include <optional>
 
 #include "stamp_fixture.h"
+#include "support/system_files.h"
 
 namespace shotdater {
 namespace {
@@ -73,23 +72,21 @@ TEST_F(StampTest, ATimeTheFileSystemDoesNotKeepIsReportedAndTheOldTimePutBack) {
   const FileInstant old{kOldUtc, 250'000'000};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::last_write_time(
-        test::U8Path(photo_),
-        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{kOldUtc}} +
-                                          std::chrono::milliseconds{250}));
+    const test::Times before = test::TimesOf(photo_);
+    ASSERT_TRUE(test::SetTimes(photo_, {before.access, old}));
     log_.lines.clear();
-    auto real = PhotoFile::Open(photo_);
-    ASSERT_NE(real, nullptr);
-    ForgetfulPhotoFile photo(std::move(real), c.store);
-    StampFileDate(photo, photo_, c.text, false, log_);
-
+    {
+      auto real = PhotoFile::Open(photo_);
+      ASSERT_NE(real, nullptr);
+      ForgetfulPhotoFile photo(std::move(real), c.store);
+      StampFileDate(photo, photo_, c.text, false, log_);
+      ASSERT_EQ(photo.asked.size(), 2u);
+      EXPECT_EQ(photo.asked[1], old);
+    }
+    // Windows lets nobody else at the photo while it is open: look once it is closed.
     ASSERT_EQ(log_.lines.size(), 2u);
     EXPECT_EQ(log_.lines[1], "×日付が変更できません");
-    ASSERT_EQ(photo.asked.size(), 2u);
-    EXPECT_EQ(photo.asked[1], old);
-    const auto stored = std::filesystem::last_write_time(test::U8Path(photo_));
-    EXPECT_EQ(std::chrono::file_clock::to_sys(stored).time_since_epoch(),
-              std::chrono::seconds{kOldUtc} + std::chrono::milliseconds{250});
+    EXPECT_EQ(test::TimesOf(photo_).write, old);
     EXPECT_EQ(Contents(), original_);
   }
 }
