@@ -26,6 +26,7 @@
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -111,14 +112,6 @@ std::string ReadText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(test::U8Path(folder)))
-    names.push_back(test::U8String(entry.path().filename()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(CliExe, UsageErrorsExitWithTwo) {
   test::TempFolder folder;
   FileOut out(folder / "out.txt");
@@ -155,7 +148,8 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
     bool copying = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!copying && std::chrono::steady_clock::now() < deadline) {
-      for (const std::string& name : Names(photos)) copying |= name.starts_with("big_jpg.bak.");
+      for (const std::string& name : test::Names(photos))
+        copying |= name.starts_with("big_jpg.bak.");
       if (!copying) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_TRUE(copying) << "no temporary copy seen";
@@ -164,7 +158,7 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
     EXPECT_EQ(child.Wait(), 128 + signal);
     EXPECT_EQ(child.err, "");
     EXPECT_EQ(ReadText(folder / "out.txt"), "big.jpg\n");
-    EXPECT_EQ(Names(photos), std::vector<std::string>{"big.jpg"});
+    EXPECT_EQ(test::Names(photos), std::vector<std::string>{"big.jpg"});
     EXPECT_EQ(MtimeUtc(photo), kOldUtc);
   }
 }

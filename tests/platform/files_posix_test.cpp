@@ -18,6 +18,7 @@
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"
 #include "support/scoped_env.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -43,15 +44,6 @@ Bytes Pattern(std::size_t size) {
   for (std::size_t i = 0; i < size; ++i)
     bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
   return bytes;
-}
-
-// The names in a folder, to see that nothing was left behind.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(test::U8Path(folder)))
-    names.push_back(test::U8String(entry.path().filename()));
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Links are followed; the rest of what both systems tell apart is in files_test.cpp.
@@ -190,7 +182,7 @@ TEST(PhotoFile, AReadOnlyFileIsNeitherCopiedNorGivenATime) {
   EXPECT_FALSE(photo->SetLastWrite({1'234'567'890, 0}));
   EXPECT_FALSE(photo->CopyTo(temp / "a_jpg.bak"));
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'000'000'000);
-  EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(test::Names(temp.Path()), std::vector<std::string>{"a.jpg"});
 }
 
 TEST(PhotoFileCopyTo, CopiesBytesModeAndTimesOverAnExistingTarget) {
@@ -213,7 +205,8 @@ TEST(PhotoFileCopyTo, CopiesBytesModeAndTimesOverAnExistingTarget) {
   EXPECT_EQ(st.st_mtim.tv_sec, 1'200'000'000);
   EXPECT_EQ(st.st_mtim.tv_nsec, 500'000'000);
   EXPECT_EQ(st.st_atim.tv_sec, 1'100'000'000);
-  EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
+  EXPECT_EQ(test::Names(temp.Path()),
+            (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
   EXPECT_TRUE(test::ReadAll(target) == contents);
   EXPECT_TRUE(test::ReadAll(source) == contents);
 
@@ -236,7 +229,7 @@ TEST(PhotoFileCopyTo, FailsLeavingNothingBehind) {
   const std::string ownerRead = temp.Write("or.bak", "earlier");
   ASSERT_EQ(::chmod(ownerRead.c_str(), 0400), 0);
   const std::string writable = temp.Write("rw.bak", "earlier");
-  const std::vector<std::string> before = Names(temp.Path());
+  const std::vector<std::string> before = test::Names(temp.Path());
   struct Case {
     const char* name;
     std::string target;
@@ -256,9 +249,9 @@ TEST(PhotoFileCopyTo, FailsLeavingNothingBehind) {
     if (c.stop) RequestStop(15);
     EXPECT_FALSE(photo->CopyTo(c.target));
     ClearStopRequest();
-    EXPECT_EQ(Names(temp.Path()), before);
+    EXPECT_EQ(test::Names(temp.Path()), before);
   }
-  EXPECT_TRUE(Names(folder).empty());
+  EXPECT_TRUE(test::Names(folder).empty());
   for (const std::string& earlier : {readOnly, ownerRead, writable}) {
     EXPECT_EQ(test::ReadAll(earlier), Bytes({'e', 'a', 'r', 'l', 'i', 'e', 'r'})) << earlier;
   }

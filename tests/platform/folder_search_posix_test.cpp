@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "folder_listing.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -11,19 +12,8 @@ namespace shotdater {
 namespace {
 
 namespace fs = std::filesystem;
+using test::List;
 using test::TempFolder;
-
-// Every entry of a listing with its folder flag; a name listed twice fails the test.
-std::map<std::string, bool> List(const std::string& folder) {
-  std::map<std::string, bool> entries;
-  FolderSearch search(folder);
-  FolderEntry entry;
-  while (search.Next(entry)) {
-    EXPECT_TRUE(entries.emplace(entry.name, entry.isFolder).second) << entry.name;
-  }
-  EXPECT_FALSE(search.Next(entry));
-  return entries;
-}
 
 // Links to folders count as folders, other links as files; the rest of the listing is in
 // folder_search_test.cpp.
@@ -36,8 +26,6 @@ TEST(FolderSearch, TellsLinksByWhatTheyLeadTo) {
   fs::create_symlink("missing", test::U8Path(temp / "dangling"));
 
   std::map<std::string, bool> entries = List(temp.Path() + "/");
-  entries.erase(".");
-  entries.erase("..");
   const std::map<std::string, bool> expected{
       {"a.jpg", false},   {"sub.jpg", true},   {"to_sub", true},
       {"to_file", false}, {"dangling", false},

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "folder_listing.h"
 #include "platform/files.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
@@ -17,24 +18,8 @@ namespace shotdater {
 namespace {
 
 using test::kDelimiter;
+using test::List;
 using test::TempFolder;
-
-// Every entry of a listing with its folder flag; a name listed twice fails the test. The
-// system's own "." and "..", when it reports them, must be folders and are left out.
-std::map<std::string, bool> List(const std::string& folder) {
-  std::map<std::string, bool> entries;
-  FolderSearch search(folder);
-  FolderEntry entry;
-  while (search.Next(entry)) {
-    if (entry.name == "." || entry.name == "..") {
-      EXPECT_TRUE(entry.isFolder) << entry.name;
-      continue;
-    }
-    EXPECT_TRUE(entries.emplace(entry.name, entry.isFolder).second) << entry.name;
-  }
-  EXPECT_FALSE(search.Next(entry));
-  return entries;
-}
 
 // Hidden as the system hides: a leading dot on POSIX, the attributes on Windows.
 void Hide(const std::string& path) {
