@@ -1,33 +1,82 @@
 #pragma once
-// What the main window does on create and on close, shared by the Qt and the Win32 windows.
+// The main window as both windows share it: what create, a drop, a close and a request to stop
+// do; the option boxes and the busy state; the log view. A face derives from it and translates
+// each of the primitives below into its toolkit's calls.
 
 #include <string>
+#include <vector>
 
+#include "app/design.h"
+#include "app/log_view.h"
+#include "app/window_position.h"
+#include "batch/batch.h"
 #include "batch/host.h"
 
 namespace shotdater {
 
-inline constexpr char kApplicationTitle[] = "Shotdater";
-inline constexpr char kMainCaption[] = "Shotdater for EOS Utility Version0.50";
-
-// The main window as the shared logic sees it: the batch's Host plus what create and close need.
-class MainForm : public Host {
+class MainForm : public Host, public LogFace {
  public:
+  explicit MainForm(std::string settingsPath,
+                    LogView::Clock clock = &std::chrono::steady_clock::now);
+
+  // Sets the caption, empties the log, applies the settings file, registers the drop target.
+  void FormCreate();
+  // One drop: the batch, with an exception that leaves it shown in the error box. When the
+  // batch is over, its final state shows, and the program ends if a close or a request to stop
+  // came meanwhile.
+  void DropFiles(const std::vector<std::string>& paths);
+  // Any close request: writes the settings at once. True when the window is to go now. A
+  // refused write shows the error box and keeps the window open (a later close tries again);
+  // during a batch the window stays until the batch is over, and then the program ends.
+  bool FormClose();
+  // The system asks the program to end (a signal, the end of the session): nothing is written;
+  // the program ends now, or once the running batch has stopped at its next safe point.
+  void StopRequest();
+  bool BatchRunning() const { return batch_.IsRunning(); }
+  const std::string& SettingsFile() const { return settingsPath_; }
+
+  // Host: what the batch asks of the window, in terms of the primitives.
+  bool IsChecked(Option option) const override;
+  void SetControlEnabled(BusyControl control, bool enabled) override;
+  TCursor ScreenCursor() const override { return cursor_; }
+  void SetScreenCursor(TCursor cursor) override;
+  void ClearLog() override;
+  void AppendLine(LineKind kind, const std::string& line) override;
+  void Repaint() override;
+
+  // The face's primitives.
   virtual void SetCaption(const std::string& caption) = 0;
-  // Left and top edges of the whole window (its frame) in screen pixels.
-  virtual int Left() const = 0;
-  virtual int Top() const = 0;
-  virtual void SetLeft(int left) = 0;
-  virtual void SetTop(int top) = 0;
-  virtual void SetChecked(Option option, bool checked) = 0;
+  // The outer frame's top-left, in screen pixels (see window_position.h).
+  virtual ScreenPoint FramePosition() const = 0;
+  // Puts the frame at each saved axis; the others stay where the system places the window.
+  virtual void RestorePosition(const SavedPosition& saved) = 0;
+  virtual bool Checked(Control box) const = 0;
+  virtual void SetChecked(Control box, bool checked) = 0;
+  virtual void SetEnabled(Control control, bool enabled) = 0;
+  // Shows the cursor over all of the program's windows.
+  virtual void ShowCursor(TCursor cursor) = 0;
   // Registers the window as a target for dropped files.
   virtual void AcceptDrops() = 0;
+  // The error box, owned by the window: the message, the caption kApplicationTitle, an error
+  // icon and OK.
+  virtual void ShowError(const std::string& message) = 0;
+  // The window goes and the program ends, writing nothing.
+  virtual void EndProgram() = 0;
+
+ private:
+  std::string settingsPath_;
+  Batch batch_;
+  LogView log_;
+  TCursor cursor_ = crDefault;
+  bool endAfterBatch_ = false;
 };
 
-// Sets the caption, empties the log, applies the settings file, registers the drop target.
-void FormCreate(MainForm& form, const std::string& settingsPath);
-// Writes the settings file. Throws EIniFileException when a write is refused; the window stays.
-void FormClose(const MainForm& form, const std::string& settingsPath);
+// Applies the settings file to the window, in the order of reading: the position, then the
+// options. A missing or unreadable file gives the defaults.
+void ApplySettings(MainForm& form, const std::string& settingsPath);
+// Writes the window's position and options, in the order of writing. Throws EIniFileException
+// when a write is refused; the keys written before stay written.
+void SaveSettings(const MainForm& form, const std::string& settingsPath);
 
 // Where the settings live: beside the executable on Windows (its name with ".ini"),
 // $XDG_CONFIG_HOME/<name>.ini on Linux. Implemented per platform.

@@ -1,9 +1,8 @@
-#include <clocale>
 #include <csignal>
 #include <iostream>
 
+#include "app/startup.h"
 #include "cli.h"
-#include "platform/datetime.h"
 #include "platform/stop.h"
 
 namespace {
@@ -33,9 +32,8 @@ void HandleSignals() {
 
 int main(int argc, char** argv) {
   HandleSignals();
-  // Dates in the log follow the user's regional settings; extension case follows the locale.
-  std::setlocale(LC_ALL, "");
-  shotdater::SetFormatSettings(shotdater::LoadFormatSettings());
+  // Dates in the log follow the user's settings, as in the window.
+  shotdater::StartUp();
   std::ios::sync_with_stdio(false);
   return shotdater::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -6,14 +6,13 @@
 
 #include <shellapi.h>
 
-#include <clocale>
 #include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "cli.h"
-#include "platform/datetime.h"
 #include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
@@ -56,9 +55,8 @@ void OnStopSignal(int signal) {
 int main() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGBREAK, OnStopSignal);
-  // Dates in the log follow the user's regional settings; extension case follows the locale.
-  std::setlocale(LC_ALL, "");
-  shotdater::SetFormatSettings(shotdater::LoadFormatSettings());
+  // Dates in the log follow the user's settings, as in the window.
+  shotdater::StartUp();
   const ConsoleOutputUtf8 utf8;
   std::ios::sync_with_stdio(false);
   const int status = shotdater::RunCli(Arguments(), std::cout, std::cerr);

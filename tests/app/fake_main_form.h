@@ -1,64 +1,99 @@
 #pragma once
-// A MainForm that records what the create and close handlers do to the window.
+// A MainForm that records what the shared handlers do to the window, with a log box and a clock
+// of the test's.
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/fake_log_face.h"
 #include "app/main_form.h"
 
 namespace shotdater::test {
 
-class FakeMainForm : public MainForm {
- public:
-  FakeMainForm() {
-    for (Option o : {Option::kSubDir, Option::kJpg, Option::kCr2, Option::kBackup})
-      checked[o] = false;
+inline const char* ControlName(Control control) {
+  switch (control) {
+    case Control::kExit:
+      return "exit";
+    case Control::kStatus:
+      return "status";
+    case Control::kSubDir:
+      return "sub";
+    case Control::kCR2:
+      return "cr2";
+    case Control::kBackup:
+      return "bkup";
+    case Control::kJPG:
+      return "jpg";
   }
+  return "?";
+}
 
-  std::map<Option, bool> checked;
-  int left = 0;
-  int top = 0;
-  std::vector<std::string> log{"status"};
-  // Every call that changes the window, in order: "caption <text>", "clear", "left <n>",
-  // "top <n>", "check <option> <0|1>", "accept drops".
+// The clock is built before the window that reads it.
+struct WithFakeClock {
+  FakeClock clock;
+};
+
+class FakeMainForm : public WithFakeClock, public MainForm {
+ public:
+  explicit FakeMainForm(const std::string& settingsPath)
+      : MainForm(settingsPath, clock.Function()) {}
+
+  FakeLogFace logBox{clock};
+  std::map<Control, bool> checked{{Control::kSubDir, false},
+                                  {Control::kCR2, false},
+                                  {Control::kBackup, false},
+                                  {Control::kJPG, false}};
+  std::map<Control, bool> enabled;
+  ScreenPoint frame;
+  // Every call that changes the window, in order: "caption <text>", "clear",
+  // "position <x|-> <y|->", "check <box> <0|1>", "accept drops", "error <text>", "end".
   std::vector<std::string> calls;
-  // Runs when the close handler asks for an option box, to change the world part way through.
-  std::function<void(Option)> onAskChecked;
+  int processCount = 0;
+  // Runs when the settings writer asks for an option box, to change the world part way through.
+  std::function<void(Control)> onAskChecked;
+  // Runs inside ProcessMessages, as the window's pending messages would.
+  std::function<void()> onProcessMessages;
 
   void SetCaption(const std::string& caption) override { calls.push_back("caption " + caption); }
-  int Left() const override { return left; }
-  int Top() const override { return top; }
-  void SetLeft(int value) override {
-    left = value;
-    calls.push_back("left " + std::to_string(value));
+  ScreenPoint FramePosition() const override { return frame; }
+  void RestorePosition(const SavedPosition& saved) override {
+    const auto axis = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; };
+    calls.push_back("position " + axis(saved.left) + " " + axis(saved.top));
+    frame = saved.Over(frame);
   }
-  void SetTop(int value) override {
-    top = value;
-    calls.push_back("top " + std::to_string(value));
+  bool Checked(Control box) const override {
+    if (onAskChecked) onAskChecked(box);
+    return checked.at(box);
   }
-  void SetChecked(Option option, bool on) override {
-    checked[option] = on;
-    calls.push_back("check " + std::to_string(static_cast<int>(option)) + (on ? " 1" : " 0"));
+  void SetChecked(Control box, bool on) override {
+    checked[box] = on;
+    calls.push_back(std::string("check ") + ControlName(box) + (on ? " 1" : " 0"));
   }
+  void SetEnabled(Control control, bool on) override { enabled[control] = on; }
+  void ShowCursor(TCursor) override {}
   void AcceptDrops() override { calls.push_back("accept drops"); }
-
-  bool IsChecked(Option option) const override {
-    if (onAskChecked) onAskChecked(option);
-    return checked.at(option);
+  void ShowError(const std::string& message) override { calls.push_back("error " + message); }
+  void EndProgram() override { calls.push_back("end"); }
+  void ProcessMessages() override {
+    ++processCount;
+    if (onProcessMessages) onProcessMessages();
   }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return crDefault; }
-  void SetScreenCursor(TCursor) override {}
-  void ClearLog() override {
-    log.clear();
+  void ShowWarning(const std::string& text, const std::string&) override {
+    calls.push_back("warning " + text);
+  }
+
+  void ClearLogText() override {
+    logBox.ClearLogText();
     calls.push_back("clear");
   }
-  void AppendLine(LineKind, const std::string& line) override { log.push_back(line); }
-  void Repaint() override {}
-  void ProcessMessages() override {}
-  void ShowWarning(const std::string&, const std::string&) override {}
+  void AppendLogText(const std::vector<std::string>& lines) override {
+    logBox.AppendLogText(lines);
+  }
+  bool LogAtEnd() const override { return logBox.LogAtEnd(); }
+  void ScrollLogToEnd() override { logBox.ScrollLogToEnd(); }
+  void PaintNow() override { logBox.PaintNow(); }
 };
 
 }  // namespace shotdater::test

@@ -31,17 +31,14 @@ TEST(SettingsFileHostile, GarbageAndHugeFilesGiveDefaultsAndTakeTheWrite) {
   for (const std::string& contents : {garbage, huge}) {
     SCOPED_TRACE(contents.size());
     const std::string path = folder.Write("shotdater.ini", contents);
-    FakeMainForm form;
-    FormCreate(form, path);
-    for (Option o : {Option::kSubDir, Option::kJpg, Option::kCr2, Option::kBackup}) {
-      EXPECT_TRUE(form.checked.at(o));
-    }
-    EXPECT_EQ(form.calls.size(), 7u);  // caption, clear, four boxes, drop target: no move
+    FakeMainForm form(path);
+    form.FormCreate();
+    for (const auto& [box, checked] : form.checked) EXPECT_TRUE(checked) << test::ControlName(box);
+    EXPECT_EQ(form.calls[2], "position - -");
 
-    form.left = 100;
-    form.top = 50;
-    form.checked[Option::kCr2] = false;
-    FormClose(form, path);
+    form.frame = {100, 50};
+    form.checked[Control::kCR2] = false;
+    EXPECT_TRUE(form.FormClose());
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("System", "x", -1000), 100);
     EXPECT_EQ(ini.ReadInteger("System", "y", -1000), 50);

@@ -1,8 +1,8 @@
 #pragma once
-// The main window on Linux: the controls of the design, drops from file managers, the busy
-// state, and the settings file on create and close.
+// The main window on Linux: the shared main window in Qt widgets, drops from file managers and
+// the frame's position under a window manager.
 
-#include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "batch/batch.h"
 
 class QCheckBox;
 class QMimeData;
@@ -23,7 +22,8 @@ class TformMain : public QWidget, public MainForm {
   Q_OBJECT
 
  public:
-  // Builds the controls and runs FormCreate with the settings file at settingsPath.
+  // Builds the controls of the design and runs FormCreate with the settings file at
+  // settingsPath.
   explicit TformMain(std::string settingsPath = SettingsPath(), QWidget* parent = nullptr);
   ~TformMain() override;
 
@@ -36,58 +36,56 @@ class TformMain : public QWidget, public MainForm {
   QCheckBox* checkJPG;
 
   // Treats one drop of paths, as a drop from a file manager does once it has been accepted.
-  void WMDropFiles(const std::vector<std::string>& paths);
-
-  // MainForm
-  void SetCaption(const std::string& caption) override;
-  int Left() const override;
-  int Top() const override;
-  void SetLeft(int left) override;
-  void SetTop(int top) override;
-  void SetChecked(Option option, bool checked) override;
-  void AcceptDrops() override;
-
-  // Host
-  bool IsChecked(Option option) const override;
-  void SetControlEnabled(BusyControl control, bool enabled) override;
-  TCursor ScreenCursor() const override;
-  void SetScreenCursor(TCursor cursor) override;
-  void ClearLog() override;
-  void AppendLine(LineKind kind, const std::string& line) override;
-  void Repaint() override;
-  void ProcessMessages() override;
-  void ShowWarning(const std::string& text, const std::string& caption) override;
+  void WMDropFiles(const std::vector<std::string>& paths) { DropFiles(paths); }
 
   // The local paths of a drop, in the order given: file URLs of this machine, decoded to the
   // bytes of the file system's names. Other URLs are left out.
   static std::vector<std::string> LocalPaths(const QMimeData& mime);
   // The standard error box: the message, the application title, an error icon and OK.
-  static void ShowError(QWidget* parent, const QString& message);
+  static void ShowErrorBox(QWidget* parent, const std::string& message);
+
+  // MainForm
+  void SetCaption(const std::string& caption) override;
+  ScreenPoint FramePosition() const override;
+  void RestorePosition(const SavedPosition& saved) override;
+  bool Checked(Control box) const override;
+  void SetChecked(Control box, bool checked) override;
+  void SetEnabled(Control control, bool enabled) override;
+  void ShowCursor(TCursor cursor) override;
+  void AcceptDrops() override;
+  void ShowError(const std::string& message) override;
+  void EndProgram() override;
+  void ProcessMessages() override;
+  void ShowWarning(const std::string& text, const std::string& caption) override;
+
+  // LogFace
+  void ClearLogText() override;
+  void AppendLogText(const std::vector<std::string>& lines) override;
+  bool LogAtEnd() const override;
+  void ScrollLogToEnd() override;
+  void PaintNow() override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void btnExitClick();
-  void FlushLog();
-  QCheckBox* OptionBox(Option option) const;
+  QWidget* Widget(Control control) const;
+  QCheckBox* Box(Control box) const;
+  void BuildControls();
+  void PlaceAfterTheWindowManager();
+  void MoveFrame(ScreenPoint frame);
 
-  std::string settingsPath_;
-  Batch batch_;
-  TCursor cursor_ = crDefault;
-  // Log lines not yet shown; the memo takes them at most every few dozen milliseconds.
-  QString pendingLines_;
-  QElapsedTimer sinceRepaint_;
-  // A saved position applied on one axis only waits until the system has placed the window.
-  std::optional<int> pendingLeft_;
-  std::optional<int> pendingTop_;
-  bool shown_ = false;
-  // A close during a batch has written the settings; the program ends when the batch ends.
-  bool quitAfterBatch_ = false;
+  // A saved position of one axis only, kept until the window manager has placed the window.
+  SavedPosition pendingPosition_;
+  // Where the frame was put, in the screen's pixels and in Qt's. Under Qt's scaling the two do
+  // not map back and forth exactly; a window that was not moved keeps the pixels it was given.
+  std::optional<ScreenPoint> putAt_;
+  QPoint putAtLogical_;
 };
 
 }  // namespace shotdater

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <exception>
 
-#include "app/main_form.h"
 #include "app/qt/form_main.h"
+#include "app/qt/stop_signals.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -14,14 +14,12 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("shotdater"));
   QIcon icon(QStringLiteral(":/shotdater/shotdater.png"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("shotdater"), icon));
-  try {
-    shotdater::TformMain formMain;
-    formMain.show();
-    QApplication::exec();
-  } catch (const std::exception& error) {
-    shotdater::TformMain::ShowError(nullptr, QString::fromUtf8(error.what()));
-  } catch (...) {
-    shotdater::TformMain::ShowError(nullptr, QString());
-  }
-  return 0;
+  return shotdater::RunGuarded(
+      [] {
+        shotdater::TformMain formMain;
+        const shotdater::StopSignals stop([&formMain] { formMain.StopRequest(); });
+        formMain.show();
+        QApplication::exec();
+      },
+      [](const std::string& message) { shotdater::TformMain::ShowErrorBox(nullptr, message); });
 }

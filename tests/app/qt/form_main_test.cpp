@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -28,6 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "app/fake_log_face.h"
+#include "app/log_view.h"
+#include "app/qt/stop_signals.h"
+#include "app/startup.h"
+#include "platform/datetime.h"
+#include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
@@ -134,6 +143,54 @@ std::time_t ModifiedTime(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mtime;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnvVar {
+ public:
+  ScopedEnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvVar() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvVar(const ScopedEnvVar&) = delete;
+  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The log that the real shotdater-cli writes for the paths, one line each.
+std::vector<std::string> CliLog(const std::string& args) {
+  std::vector<std::string> lines;
+  FILE* out = ::popen((std::string("'") + SHOTDATER_CLI_EXE + "' " + args).c_str(), "r");
+  if (out == nullptr) return lines;
+  std::string line;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  ::pclose(out);
+  return lines;
+}
+
+std::vector<std::string> LogLines(const TformMain& form) {
+  std::vector<std::string> lines;
+  for (const QString& line : form.status->toPlainText().split(QChar('\n'))) {
+    lines.push_back(line.toStdString());
+  }
+  return lines;
 }
 
 TEST_F(WindowTest, LayoutOfTheDesign) {
@@ -358,6 +415,139 @@ TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.status->toPlainText().count(QStringLiteral(".JPG\n")), kFiles);
   EXPECT_TRUE(Idle(form));
+}
+
+// The window writes a photo's old and new time as shotdater-cli does, in the user's own format,
+// once the program has started up as every Shotdater program does.
+TEST_F(WindowTest, DateLinesAsTheCommandLineWritesThemInTheUsersLocale) {
+  struct Case {
+    const char* locale;
+    const char* dateLine;  // what shotdater-cli writes there
+  };
+  constexpr std::array<Case, 3> kCases = {{
+      {"en_US.UTF-8", "09/13/2020 09:26:40 PM -> 10/30/2008 07:03:40 AM"},
+      {"ja_JP.UTF-8", "2020/09/13 21:26:40 -> 2008/10/30 07:03:40"},
+      {"de_DE.UTF-8", "13.09.2020 21:26:40 -> 30.10.2008 07:03:40"},
+  }};
+  const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+  const TFormatSettings savedSettings = FormatSettings();
+  test::ScopedTimeZone newYork("America/New_York");
+  ScopedEnvVar tz("TZ", "America/New_York");
+  // 2020-09-13 21:26:40 in New York.
+  const std::int64_t oldTime = test::UtcSeconds(2020, 9, 14, 1, 26, 40);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.locale);
+    ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << "the tests need locales-all";
+    ScopedEnvVar lcAll("LC_ALL", c.locale);
+
+    TempFolder folder;
+    const std::string forWindow =
+        folder.Write("window/IMG_0001.JPG", test::MakeJpeg("2008:10:30 07:03:40"));
+    const std::string forCli =
+        folder.Write("cli/IMG_0001.JPG", test::MakeJpeg("2008:10:30 07:03:40"));
+    test::SetMtimeUtc(forWindow, oldTime);
+    test::SetMtimeUtc(forCli, oldTime);
+
+    const std::vector<std::string> cli = CliLog("--no-backup '" + forCli + "'");
+    ASSERT_EQ(cli, (std::vector<std::string>{"IMG_0001.JPG", c.dateLine}));
+    // The window program's own run: start-up, then the window.
+    std::vector<std::string> window;
+    RunGuarded(
+        [&] {
+          TformMain form;
+          form.checkBackup->setChecked(false);
+          form.show();
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+          EXPECT_EQ(DropOnto(form, OverTheLog(form), {forWindow}), Qt::CopyAction);
+          QTRY_VERIFY(Idle(form) && form.status->toPlainText().contains(QStringLiteral(" -> ")));
+          window = LogLines(form);
+          form.close();
+        },
+        [](const std::string& message) { ADD_FAILURE() << message; });
+    EXPECT_EQ(window, cli);
+    // The program's own format, which the user's settings replace.
+    const std::string builtIn = DateTimeToStr({2020, 9, 13, 21, 26, 40}, TFormatSettings{}) +
+                                " -> " + DateTimeToStr({2008, 10, 30, 7, 3, 40}, TFormatSettings{});
+    EXPECT_NE(cli.back(), builtIn);
+  }
+  std::setlocale(LC_ALL, savedLocale.c_str());
+  SetFormatSettings(savedSettings);
+}
+
+// During a batch the user scrolls up to read: new lines leave the view where it is, until the
+// user scrolls back to the end.
+TEST_F(WindowTest, LogStaysWhereTheUserScrolledAndFollowsAgainAtTheEnd) {
+  TformMain form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  test::FakeClock clock;
+  LogView view(form, clock.Function());
+  QScrollBar* vertical = form.status->verticalScrollBar();
+  QScrollBar* horizontal = form.status->horizontalScrollBar();
+  int line = 0;
+  const auto append = [&](int lines) {
+    for (int i = 0; i < lines; ++i) {
+      view.Append(std::string(200, 'x') + " line " + std::to_string(line++));
+      clock.Advance(std::chrono::milliseconds(60));
+      view.Refresh();
+    }
+  };
+  view.Clear();
+  append(100);
+  EXPECT_EQ(vertical->value(), vertical->maximum());
+  EXPECT_GT(vertical->maximum(), 50);
+
+  // The user has been in the log, its text cursor at the end, and drags the scroll bars.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.status->setFocus();
+  QTest::keyClick(form.status, Qt::Key_End, Qt::ControlModifier);
+  vertical->setValue(20);
+  horizontal->setValue(horizontal->maximum() / 2);
+  const int left = horizontal->value();
+  append(50);
+  view.Flush();
+  EXPECT_EQ(vertical->value(), 20);
+  EXPECT_EQ(horizontal->value(), left);
+
+  vertical->setValue(vertical->maximum());
+  append(30);
+  EXPECT_EQ(vertical->value(), vertical->maximum());
+  EXPECT_EQ(form.status->document()->blockCount(), 180);
+}
+
+// A signal (the end of the session, a kill) ends the program without writing the settings: at
+// once, or when the running batch is over.
+TEST_F(WindowTest, ASignalEndsTheProgramWithoutWritingTheSettings) {
+  for (const bool duringABatch : {false, true}) {
+    SCOPED_TRACE(duringABatch ? "during a batch" : "idle");
+    ClearStopRequest();
+    photos_.Write("IMG_0001.JPG", test::MakeJpeg());
+    TformMain form;
+    form.checkBackup->setChecked(false);
+    const StopSignals stop([&form] { form.StopRequest(); });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    if (duringABatch) DropOnto(form, OverTheLog(form), {photos_.Path()});
+    bool busyAtTheSignal = false;
+    QTimer::singleShot(0, [&] {
+      busyAtTheSignal = form.BatchRunning();
+      std::raise(SIGTERM);
+    });
+    bool timedOut = false;
+    QTimer::singleShot(20000, [&] {
+      timedOut = true;
+      QApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(busyAtTheSignal, duringABatch);
+    EXPECT_EQ(StopReason(), SIGTERM);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Idle(form));
+    EXPECT_FALSE(std::filesystem::exists(test::U8Path(SettingsFile())));
+  }
+  ClearStopRequest();
 }
 
 TEST(WindowDropList, LocalFilesInTheOrderGiven) {

@@ -1,0 +1,65 @@
+#pragma once
+// The main window's design: each control's place, size, caption and tab order, in pixels of the
+// client area at 96 dpi, and the rule for a check box whose caption does not fit. Both windows
+// are built from this one table.
+
+#include <array>
+#include <functional>
+
+#include "batch/host.h"
+
+namespace shotdater {
+
+inline constexpr char kMainCaption[] = "Shotdater for EOS Utility Version0.50";
+inline constexpr int kClientWidth = 428;
+inline constexpr int kClientHeight = 302;
+// The character height of the window's font.
+inline constexpr int kFontPixels = 11;
+
+// The controls, in the order in which the window declares them.
+enum class Control { kExit, kStatus, kSubDir, kCR2, kBackup, kJPG };
+enum class ControlKind { kButton, kMemo, kCheckBox };
+
+struct DesignRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int Right() const { return left + width; }
+  int Bottom() const { return top + height; }
+};
+
+struct ControlDesign {
+  Control control;
+  ControlKind kind;
+  DesignRect rect;
+  const char* caption;  // for the memo, its design-time text, which the create handler empties
+  int tabOrder;
+};
+
+inline constexpr std::array<ControlDesign, 6> kDesign = {{
+    {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, "終了", 0},
+    {Control::kStatus, ControlKind::kMemo, {8, 55, 410, 239}, "status", 5},
+    {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, "サブディレクトリも検索", 1},
+    {Control::kCR2, ControlKind::kCheckBox, {207, 29, 155, 17}, "RAWファイル(*.CR2)を変更", 4},
+    {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, "バックアップを作成する", 2},
+    {Control::kJPG, ControlKind::kCheckBox, {207, 11, 155, 14}, "JPEGファイル(*.JPG)を変更", 3},
+}};
+
+const ControlDesign& DesignOf(Control control);
+// The controls in the order that Tab moves through them.
+std::array<Control, 6> TabOrder();
+// The check box of an option, and the control that the busy state switches.
+Control ControlOf(Option option);
+Control ControlOf(BusyControl control);
+
+// The design's pixels in a face's pixels (Windows scales the design to the screen's dpi).
+using DesignScale = std::function<int(int designPixels)>;
+
+// The width for a check box whose square and caption need `needed` pixels: the designed width
+// when that is enough; else the box grows to the right as far as needed, but never past its
+// neighbour on the right (less a gap) nor past the window's edge (less a margin). In the face's
+// pixels, `scale` giving them.
+int FittedWidth(Control box, int needed, const DesignScale& scale);
+
+}  // namespace shotdater

@@ -1,0 +1,28 @@
+#pragma once
+// Ending the window program by a signal (SIGTERM, SIGHUP at the end of the session, SIGINT): the
+// handler records a request to stop and wakes the event loop, which hands it to the window.
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace shotdater {
+
+class StopSignals : public QObject {
+  Q_OBJECT
+
+ public:
+  // Installs the handlers; onStop runs on the event loop after each signal.
+  explicit StopSignals(std::function<void()> onStop, QObject* parent = nullptr);
+  // Puts the handlers that were there before back.
+  ~StopSignals() override;
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  std::function<void()> onStop_;
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace shotdater

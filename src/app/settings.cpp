@@ -1,0 +1,78 @@
+// The settings file's keys, read on create and written on close.
+
+#include <array>
+#include <optional>
+
+#include "app/ini_file.h"
+#include "app/main_form.h"
+
+namespace shotdater {
+
+namespace {
+
+constexpr char kSection[] = "System";
+
+enum class Setting { kX, kY, kSub, kJpg, kCr2, kBkup };
+
+// The keys, their defaults and the options they stand for. Reading and writing both go through
+// this one table.
+struct SettingEntry {
+  Setting setting;
+  const char* key;
+  int defaultValue;
+  std::optional<Option> option;  // none for the two position keys
+};
+
+constexpr std::array<SettingEntry, 6> kSettings = {{
+    {Setting::kX, "x", kPositionNotSet, std::nullopt},
+    {Setting::kY, "y", kPositionNotSet, std::nullopt},
+    {Setting::kSub, "sub", 1, Option::kSubDir},
+    {Setting::kJpg, "jpg", 1, Option::kJpg},
+    {Setting::kCr2, "cr2", 1, Option::kCr2},
+    {Setting::kBkup, "bkup", 1, Option::kBackup},
+}};
+
+// Files written by earlier versions list "cr2" before "jpg"; keep that order for new files.
+constexpr std::array kReadOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
+                                   Setting::kJpg, Setting::kCr2, Setting::kBkup};
+constexpr std::array kWriteOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
+                                    Setting::kCr2, Setting::kJpg, Setting::kBkup};
+
+const SettingEntry& Entry(Setting setting) {
+  return kSettings[static_cast<std::size_t>(setting)];
+}
+
+int Read(const TIniFile& ini, Setting setting) {
+  const SettingEntry& entry = Entry(setting);
+  return ini.ReadInteger(kSection, entry.key, entry.defaultValue);
+}
+
+}  // namespace
+
+void ApplySettings(MainForm& form, const std::string& settingsPath) {
+  const TIniFile ini(settingsPath);
+  // Both edges go to the window at once: a face whose system places the window only when it is
+  // shown must know whether one axis alone waits for that placement.
+  form.RestorePosition(SavedPosition::FromSettings(Read(ini, Setting::kX), Read(ini, Setting::kY)));
+  for (const Setting setting : kReadOrder) {
+    const SettingEntry& entry = Entry(setting);
+    if (entry.option) form.SetChecked(ControlOf(*entry.option), Read(ini, setting) != 0);
+  }
+}
+
+void SaveSettings(const MainForm& form, const std::string& settingsPath) {
+  TIniFile ini(settingsPath);
+  const ScreenPoint frame = form.FramePosition();
+  for (const Setting setting : kWriteOrder) {
+    const SettingEntry& entry = Entry(setting);
+    int value = 0;
+    if (entry.option) {
+      value = form.Checked(ControlOf(*entry.option)) ? 1 : 0;
+    } else {
+      value = setting == Setting::kX ? frame.x : frame.y;
+    }
+    ini.WriteInteger(kSection, entry.key, value);
+  }
+}
+
+}  // namespace shotdater

@@ -1,0 +1,38 @@
+#include "app/startup.h"
+
+#include <clocale>
+#include <exception>
+
+#include "platform/datetime.h"
+#include "platform/exception.h"
+
+namespace shotdater {
+
+void StartUp() {
+  std::setlocale(LC_ALL, "");
+  SetFormatSettings(LoadFormatSettings());
+}
+
+std::string ErrorBoxText() {
+  try {
+    throw;
+  } catch (const Exception& error) {
+    return error.Message();
+  } catch (...) {
+    // Whatever else was thrown stands for an error without a message of its own.
+    return {};
+  }
+}
+
+int RunGuarded(const std::function<void()>& program,
+               const std::function<void(const std::string&)>& errorBox) {
+  try {
+    StartUp();
+    program();
+  } catch (...) {
+    errorBox(ErrorBoxText());
+  }
+  return 0;
+}
+
+}  // namespace shotdater

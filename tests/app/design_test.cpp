@@ -1,0 +1,92 @@
+// The rule for a check box whose caption does not fit, at the design's scale and scaled, and
+// the saved position's axes.
+
+#include "app/design.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+
+#include "app/window_position.h"
+
+namespace shotdater {
+namespace {
+
+int Unscaled(int pixels) {
+  return pixels;
+}
+// 144 dpi, rounded as Windows scales.
+int OneAndAHalf(int pixels) {
+  return (pixels * 3 + 1) / 2;
+}
+
+TEST(Design, ACheckBoxGrowsToTheRightButNotPastItsNeighbourOrTheEdge) {
+  struct Case {
+    Control box;
+    int needed;
+    bool scaled;
+    int width;
+  };
+  constexpr std::array<Case, 10> kCases = {{
+      {Control::kSubDir, 90, false, 121},   // fits: as designed
+      {Control::kSubDir, 130, false, 130},  // grows as far as needed
+      {Control::kSubDir, 500, false, 141},  // up to checkJPG at 207, less the gap
+      {Control::kBackup, 500, false, 141},  // up to checkCR2 at 207
+      {Control::kJPG, 170, false, 170},
+      {Control::kJPG, 500, false, 213},  // up to the window's edge, less the margin
+      {Control::kCR2, 500, false, 213},
+      {Control::kSubDir, 150, true, 182},  // designed 121 is 182 at 144 dpi: fits
+      {Control::kSubDir, 500, true, 212},  // 311 - 3 - 96
+      {Control::kJPG, 500, true, 319},     // 630 - 311
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "box " << static_cast<int>(c.box) << " needs " << c.needed
+                                    << (c.scaled ? " at 144 dpi" : ""));
+    EXPECT_EQ(FittedWidth(c.box, c.needed, c.scaled ? OneAndAHalf : Unscaled), c.width);
+  }
+}
+
+TEST(Design, WidenedCheckBoxesOverlapNothingAndStayInside) {
+  for (const DesignScale& scale : {DesignScale(Unscaled), DesignScale(OneAndAHalf)}) {
+    for (const ControlDesign& box : kDesign) {
+      if (box.kind != ControlKind::kCheckBox) continue;
+      const int left = scale(box.rect.left);
+      const int right = left + FittedWidth(box.control, 10'000, scale);
+      EXPECT_LE(right, scale(kClientWidth)) << box.caption;
+      for (const ControlDesign& other : kDesign) {
+        if (other.control == box.control) continue;
+        const bool sameRow =
+            box.rect.top < other.rect.Bottom() && other.rect.top < box.rect.Bottom();
+        const bool overlaps =
+            sameRow && left < scale(other.rect.Right()) && scale(other.rect.left) < right;
+        EXPECT_FALSE(overlaps) << box.caption << " over " << other.caption;
+      }
+    }
+  }
+}
+
+TEST(WindowPosition, AnAxisOfMinus1000IsNotSetAndKeepsThePlacedEdge) {
+  struct Case {
+    int x, y;
+    bool waits;
+    ScreenPoint restored;  // over a window placed at 300, 200
+  };
+  constexpr std::array<Case, 6> kCases = {{
+      {-1000, -1000, false, {300, 200}},
+      {20, -1000, true, {20, 200}},
+      {-1000, 5, true, {300, 5}},
+      {0, 0, false, {0, 0}},
+      {-999, -1001, false, {-999, -1001}},
+      {INT_MIN, INT_MAX, false, {INT_MIN, INT_MAX}},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "x=" << c.x << " y=" << c.y);
+    const SavedPosition saved = SavedPosition::FromSettings(c.x, c.y);
+    EXPECT_EQ(saved.WaitsForPlacement(), c.waits);
+    EXPECT_EQ(saved.Over({300, 200}), c.restored);
+  }
+}
+
+}  // namespace
+}  // namespace shotdater

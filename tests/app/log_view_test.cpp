@@ -1,0 +1,142 @@
+// The log view's updates during a batch, against a clock of the test's: never more than 50 ms
+// apart, merged when files come fast, the final state always shown; and the view follows the
+// log's end only while it is at the end.
+
+#include "app/log_view.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/fake_log_face.h"
+
+namespace shotdater {
+namespace {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::steady_clock::duration;
+using test::FakeClock;
+using test::FakeLogFace;
+
+struct BatchCase {
+  const char* name;
+  std::vector<Duration> steps;  // the time each file takes, repeated through the batch
+  Duration paintCost;
+  std::size_t mostPaints;  // merged: no more visible updates than this
+};
+
+// A batch of files, each taking its step and appending two lines, then its final flush.
+void RunBatch(LogView& view, FakeClock& clock, const std::vector<Duration>& steps, int files) {
+  view.Clear();
+  for (int i = 0; i < files; ++i) {
+    clock.Advance(steps[static_cast<std::size_t>(i) % steps.size()]);
+    view.Append("IMG_" + std::to_string(i) + ".JPG");
+    view.Append("old -> new " + std::to_string(i));
+    view.Refresh();
+  }
+  view.Flush();
+}
+
+TEST(LogView, UpdatesAtMost50msApartMergedAndTheFinalStateShown) {
+  constexpr int kFiles = 400;
+  const std::array<BatchCase, 8> kCases = {{
+      {"1 ms a file", {1ms}, 0ms, 400 / 40},
+      {"7 ms a file", {7ms}, 0ms, 7 * 400 / 40},
+      {"13 ms a file, 5 ms a paint", {13ms}, 5ms, 13 * 400 / 30},
+      {"30 ms a file", {30ms}, 1ms, 400},
+      {"49 ms a file", {49ms}, 0ms, 400},
+      {"alternating 5 and 20 ms", {5ms, 20ms}, 2ms, 400 / 2},
+      {"speeding up", {40ms, 20ms, 10ms, 5ms, 2ms, 1ms, 1ms, 1ms}, 0ms, 400},
+      {"a fast run after slow ones",
+       {45ms, 45ms, 1ms, 1ms, 1ms, 1ms, 1ms, 1ms, 1ms, 1ms},
+       3ms,
+       400},
+  }};
+  for (const BatchCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    FakeLogFace face(clock);
+    face.paintCost = c.paintCost;
+    LogView view(face, clock.Function());
+    RunBatch(view, clock, c.steps, kFiles);
+
+    ASSERT_GE(face.paints.size(), 2u);
+    for (std::size_t i = 1; i < face.paints.size(); ++i) {
+      EXPECT_LE(face.paints[i] - face.paints[i - 1], LogView::kMaxGap) << "update " << i;
+    }
+    EXPECT_LE(face.paints.size(), c.mostPaints);
+    ASSERT_EQ(face.shown.size(), std::size_t{2 * kFiles});
+    EXPECT_EQ(face.shown.back(), "old -> new " + std::to_string(kFiles - 1));
+  }
+}
+
+TEST(LogView, AFileSlowerThanTheGapIsShownAsSoonAsItIsDone) {
+  FakeClock clock;
+  FakeLogFace face(clock);
+  LogView view(face, clock.Function());
+  view.Clear();
+  for (int i = 0; i < 5; ++i) {
+    clock.Advance(i == 3 ? 120ms : 2ms);
+    view.Append("IMG_" + std::to_string(i) + ".JPG");
+    view.Refresh();
+    if (i == 3) {
+      EXPECT_EQ(face.paints.back(), clock.now);
+      EXPECT_EQ(face.shown.back(), "IMG_3.JPG");
+    }
+  }
+}
+
+TEST(LogView, FirstFileShowsAtOnceAndLinesWithoutRefreshWaitForTheFlush) {
+  FakeClock clock;
+  FakeLogFace face(clock);
+  LogView view(face, clock.Function());
+  view.Clear();
+  view.Append("IMG_0.JPG");
+  view.Refresh();
+  EXPECT_EQ(face.shown, std::vector<std::string>{"IMG_0.JPG"});
+  // A file that failed is not refreshed for; its lines show at the end of the batch.
+  view.Append("IMG_1.JPG");
+  view.Append("×ファイルが読めません");
+  EXPECT_EQ(face.shown.size(), 1u);
+  view.Flush();
+  EXPECT_EQ(face.shown,
+            (std::vector<std::string>{"IMG_0.JPG", "IMG_1.JPG", "×ファイルが読めません"}));
+  const std::size_t paints = face.paints.size();
+  view.Flush();
+  EXPECT_EQ(face.paints.size(), paints) << "nothing new, no paint";
+}
+
+TEST(LogView, FollowsTheEndOnlyWhileTheViewIsAtTheEnd) {
+  FakeClock clock;
+  FakeLogFace face(clock);
+  face.page = 10;
+  LogView view(face, clock.Function());
+  view.Clear();
+  int line = 0;
+  const auto appendFiles = [&](int files) {
+    for (int i = 0; i < files; ++i) {
+      clock.Advance(60ms);  // every file shows
+      view.Append("line " + std::to_string(line++));
+      view.Refresh();
+    }
+  };
+  appendFiles(25);
+  EXPECT_EQ(face.firstVisible, 15u) << "at the end: the view follows";
+
+  face.firstVisible = 4;  // the user scrolls up to read
+  appendFiles(30);
+  EXPECT_EQ(face.firstVisible, 4u) << "stays where the user scrolled";
+  view.Flush();
+  EXPECT_EQ(face.firstVisible, 4u);
+
+  face.ScrollLogToEnd();  // and back to the end
+  appendFiles(5);
+  EXPECT_EQ(face.firstVisible, 50u) << "follows again";
+  EXPECT_EQ(face.shown.size(), 60u);
+}
+
+}  // namespace
+}  // namespace shotdater
