@@ -101,7 +101,7 @@ TEST_F(DropTest, StopDuringABatchEndsAfterItWithoutWritingTheSettings) {
 }
 
 TEST_F(DropTest, StopWhileIdleEndsAtOnceWithoutWritingTheSettings) {
-  RequestStop(SIGHUP);
+  RequestStop(SIGINT);
   form_.StopRequest();
   EXPECT_EQ(form_.calls, std::vector<std::string>{"end"});
   EXPECT_FALSE(SettingsWritten());

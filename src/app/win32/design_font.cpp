@@ -7,12 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "app/design.h"
+
 namespace shotdater::win32 {
 
 namespace {
 
 constexpr int kDesignDpi = 96;
-constexpr int kDesignFontPixels = 11;
 
 // Japanese UI fonts of Windows first, then those of Linux desktops for Wine.
 constexpr std::array<const wchar_t*, 8> kJapaneseFaces = {
@@ -21,8 +22,8 @@ constexpr std::array<const wchar_t*, 8> kJapaneseFaces = {
 };
 
 HFONT CreateFace(int dpi, BYTE charset, const wchar_t* face) {
-  return CreateFontW(-Scale(kDesignFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                     charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+  return CreateFontW(-Scale(kFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face);
 }
 

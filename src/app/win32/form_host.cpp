@@ -1,18 +1,17 @@
-// The main window on Windows as the batch and the create and close handlers see it: option
-// boxes, position, the busy state, the log, repaints and the message pump.
+// The main window on Windows as the shared window drives it: the frame's position, the option
+// boxes and the busy state, the cursor, the log's edit box, the message pump.
 
 #include "app/win32/form_main.h"
 
 #include <shellapi.h>
+
+#include <algorithm>
 
 #include "app/win32/design_font.h"
 
 namespace shotdater {
 
 namespace {
-
-// Repaints that come faster than this are merged with the next one.
-constexpr std::chrono::milliseconds kRepaintInterval{50};
 
 // The window's frame in screen pixels; for a minimised or maximised window, the frame it has
 // when restored, so that a close from the taskbar keeps a place the window can come back to.
@@ -36,99 +35,60 @@ RECT FrameRect(HWND window) {
   return rect;
 }
 
+SCROLLINFO VerticalScroll(HWND edit) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  GetScrollInfo(edit, SB_VERT, &info);
+  return info;
+}
+
 }  // namespace
 
 void TformMain::SetCaption(const std::string& caption) {
   SetWindowTextW(handle_, win32::DisplayText(caption).c_str());
 }
 
-int TformMain::Left() const {
-  return FrameRect(handle_).left;
+ScreenPoint TformMain::FramePosition() const {
+  const RECT frame = FrameRect(handle_);
+  return {frame.left, frame.top};
 }
 
-int TformMain::Top() const {
-  return FrameRect(handle_).top;
+void TformMain::RestorePosition(const SavedPosition& saved) {
+  // The window exists and Windows has placed it: an axis not set keeps that place.
+  if (!saved.AnySet()) return;
+  const ScreenPoint frame = saved.Over(FramePosition());
+  SetWindowPos(handle_, nullptr, frame.x, frame.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TformMain::SetLeft(int left) {
-  RECT rect = {};
-  GetWindowRect(handle_, &rect);
-  SetWindowPos(handle_, nullptr, left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+bool TformMain::Checked(Control box) const {
+  return SendMessageW(Window(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void TformMain::SetTop(int top) {
-  RECT rect = {};
-  GetWindowRect(handle_, &rect);
-  SetWindowPos(handle_, nullptr, rect.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-HWND TformMain::OptionBox(Option option) const {
-  switch (option) {
-    case Option::kSubDir:
-      return checkSubDir;
-    case Option::kJpg:
-      return checkJPG;
-    case Option::kCr2:
-      return checkCR2;
-    case Option::kBackup:
-      return checkBackup;
-  }
-  return checkSubDir;
-}
-
-HWND TformMain::BusyBox(BusyControl control) const {
-  switch (control) {
-    case BusyControl::kExit:
-      return btnExit;
-    case BusyControl::kSubDir:
-      return checkSubDir;
-    case BusyControl::kJpg:
-      return checkJPG;
-    case BusyControl::kCr2:
-      return checkCR2;
-    case BusyControl::kBackup:
-      return checkBackup;
-  }
-  return btnExit;
-}
-
-void TformMain::SetChecked(Option option, bool checked) {
-  SendMessageW(OptionBox(option), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool TformMain::IsChecked(Option option) const {
-  return SendMessageW(OptionBox(option), BM_GETCHECK, 0, 0) == BST_CHECKED;
+void TformMain::SetChecked(Control box, bool checked) {
+  SendMessageW(Window(box), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TformMain::AcceptDrops() {
   DragAcceptFiles(handle_, TRUE);
 }
 
-void TformMain::SetControlEnabled(BusyControl control, bool enabled) {
-  HWND box = BusyBox(control);
-  if (!enabled && GetFocus() == box) {
+void TformMain::SetEnabled(Control control, bool enabled) {
+  HWND window = Window(control);
+  if (!enabled && GetFocus() == window) {
     // A disabled control loses the focus to nowhere; the log, which stays usable, takes it.
-    busyFocus_ = box;
+    busyFocus_ = window;
     SetFocus(status);
   }
-  EnableWindow(box, enabled ? TRUE : FALSE);
-  if (enabled && box == busyFocus_) {
-    if (GetFocus() == status) SetFocus(box);
+  EnableWindow(window, enabled ? TRUE : FALSE);
+  if (enabled && window == busyFocus_) {
+    if (GetFocus() == status) SetFocus(window);
     busyFocus_ = nullptr;
   }
 }
 
-TCursor TformMain::ScreenCursor() const {
-  return cursor_;
-}
-
-void TformMain::SetScreenCursor(TCursor cursor) {
-  if (cursor == cursor_) return;
-  cursor_ = cursor;
-  ApplyCursor();
-}
-
-void TformMain::ApplyCursor() {
+void TformMain::ShowCursor(TCursor) {
   // The system asks for the cursor again only when the mouse moves; ask on its behalf, so that
   // the hourglass shows (and goes) at once where the mouse rests.
   POINT point = {};
@@ -140,44 +100,58 @@ void TformMain::ApplyCursor() {
                MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
-void TformMain::ClearLog() {
-  pendingLines_.clear();
-  pendingCount_ = 0;
+void TformMain::ClearLogText() {
   SetWindowTextW(status, L"");
-  logEmpty_ = true;
-  lastRepaint_.reset();
 }
 
-void TformMain::AppendLine(LineKind, const std::string& line) {
-  if (pendingCount_ > 0) pendingLines_ += L"\r\n";
-  pendingLines_ += win32::DisplayText(line);
-  ++pendingCount_;
-}
-
-void TformMain::FlushLog() {
-  if (pendingCount_ == 0) return;
-  // One replacement at the end for all the lines that came since the last: appending line by
-  // line makes the edit lay out its text again for each.
-  if (!logEmpty_) pendingLines_.insert(0, L"\r\n");
+void TformMain::AppendLogText(const std::vector<std::string>& lines) {
+  std::wstring text;
+  for (const std::string& line : lines) {
+    if (!text.empty() || GetWindowTextLengthW(status) > 0) text += L"\r\n";
+    text += win32::DisplayText(line);
+  }
+  // The edit box shows its caret after every insertion, and so the end. Where the view does not
+  // stand at the end, it is put back as it was, with the user's selection, unseen; at the end,
+  // only a selection the user made is kept.
+  DWORD selectionStart = 0;
+  DWORD selectionEnd = 0;
+  SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+               reinterpret_cast<LPARAM>(&selectionEnd));
+  const bool atEnd = LogAtEnd();
+  const LRESULT firstLine = SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const int left = GetScrollPos(status, SB_HORZ);
+  if (!atEnd) SendMessageW(status, WM_SETREDRAW, FALSE, 0);
+  // One replacement at the end for all the lines since the last update: appending line by line
+  // makes the edit lay out its text again for each.
   const LRESULT end = GetWindowTextLengthW(status);
   SendMessageW(status, EM_SETSEL, end, end);
-  SendMessageW(status, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLines_.c_str()));
-  SendMessageW(status, EM_SCROLLCARET, 0, 0);
-  pendingLines_.clear();
-  pendingCount_ = 0;
-  logEmpty_ = false;
+  SendMessageW(status, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  if (!atEnd || selectionStart != selectionEnd) {
+    SendMessageW(status, EM_SETSEL, selectionStart, selectionEnd);
+  }
+  if (!atEnd) {
+    SendMessageW(status, EM_LINESCROLL, 0,
+                 firstLine - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
+    SendMessageW(status, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(status, nullptr, TRUE);
+  }
 }
 
-void TformMain::Repaint() {
-  // Thousands of files a second need no repaint each: one every few dozen milliseconds keeps
-  // the log moving, and the end of the batch shows the rest.
-  const auto now = std::chrono::steady_clock::now();
-  if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) return;
-  FlushLog();
-  RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  // Counted from the end of this repaint: where a repaint is slow, the batch still gets the
-  // time between two of them for its files.
-  lastRepaint_ = std::chrono::steady_clock::now();
+bool TformMain::LogAtEnd() const {
+  const SCROLLINFO info = VerticalScroll(status);
+  return info.nPos + static_cast<int>(info.nPage) > info.nMax;
+}
+
+void TformMain::ScrollLogToEnd() {
+  const SCROLLINFO info = VerticalScroll(status);
+  const LRESULT lines = SendMessageW(status, EM_GETLINECOUNT, 0, 0);
+  const LRESULT top = std::max<LRESULT>(0, lines - std::max<LRESULT>(1, info.nPage));
+  SendMessageW(status, EM_LINESCROLL, 0, top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+void TformMain::PaintNow() {
+  if (handle_ != nullptr) RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TformMain::ProcessMessages() {

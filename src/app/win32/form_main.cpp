@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 
+#include "app/startup.h"
 #include "app/win32/design_font.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/local_time.h"
+#include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
@@ -18,12 +20,6 @@ namespace shotdater {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TformMain";
-// The design's client area, in pixels at 96 dpi.
-constexpr int kClientWidth = 428;
-constexpr int kClientHeight = 302;
-// Room kept between a widened check box and its neighbour, and before the window's edge.
-constexpr int kGap = 2;
-constexpr int kMargin = 8;
 // The check box's square and the space before its caption, at 96 dpi, plus the focus frame.
 constexpr int kCheckRoom = 13 + 4 + 2;
 
@@ -31,39 +27,37 @@ constexpr DWORD kStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-// Control identifiers stay clear of IDOK and IDCANCEL, which the keyboard navigation sends for
-// Enter and Esc.
-enum ControlId : int { kIdExit = 100, kIdStatus, kIdSubDir, kIdCR2, kIdBackup, kIdJPG };
-
-struct ControlDesign {
+// What Windows needs of each control beyond the design: its class, styles and identifier.
+// Identifiers stay clear of IDOK and IDCANCEL, which the keyboard navigation sends for Enter
+// and Esc.
+struct ControlClass {
+  Control control;
   HWND TformMain::*member;
   int id;
   const wchar_t* className;
   DWORD style;
   DWORD exStyle;
-  int left, top, width, height;
-  const wchar_t* caption;
 };
 
+constexpr int kIdExit = 100;
 constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
-// Created in tab order, which is the order the keyboard moves in.
-constexpr std::array<ControlDesign, 6> kControls = {{
-    {&TformMain::btnExit, kIdExit, L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-     8, 8, 41, 25, L"終了"},
-    {&TformMain::checkSubDir, kIdSubDir, L"BUTTON", kCheckBox, 0, 64, 8, 121, 20,
-     L"サブディレクトリも検索"},
-    {&TformMain::checkBackup, kIdBackup, L"BUTTON", kCheckBox, 0, 64, 29, 121, 17,
-     L"バックアップを作成する"},
-    {&TformMain::checkJPG, kIdJPG, L"BUTTON", kCheckBox, 0, 207, 11, 155, 14,
-     L"JPEGファイル(*.JPG)を変更"},
-    {&TformMain::checkCR2, kIdCR2, L"BUTTON", kCheckBox, 0, 207, 29, 155, 17,
-     L"RAWファイル(*.CR2)を変更"},
-    {&TformMain::status, kIdStatus, L"EDIT",
+constexpr std::array<ControlClass, 6> kControls = {{
+    {Control::kExit, &TformMain::btnExit, kIdExit, L"BUTTON",
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {Control::kStatus, &TformMain::status, 101, L"EDIT",
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
          ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE, 8, 55, 410, 239, L"status"},
+     WS_EX_CLIENTEDGE},
+    {Control::kSubDir, &TformMain::checkSubDir, 102, L"BUTTON", kCheckBox, 0},
+    {Control::kCR2, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
+    {Control::kBackup, &TformMain::checkBackup, 104, L"BUTTON", kCheckBox, 0},
+    {Control::kJPG, &TformMain::checkJPG, 105, L"BUTTON", kCheckBox, 0},
 }};
+
+const ControlClass& ClassOf(Control control) {
+  return kControls[static_cast<std::size_t>(control)];
+}
 
 // A multi-line edit asks for every key, Tab included, which would keep the focus in the log;
 // read-only, it leaves Tab to the window's keyboard navigation. And entering it by Tab selects
@@ -77,7 +71,7 @@ LRESULT CALLBACK LogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return result;
 }
 
-// The width a check box needs to show its whole caption in its font.
+// The width a check box needs to show its square and its whole caption in its font.
 int CheckBoxWidth(HWND box, HFONT font, int dpi) {
   wchar_t caption[64] = {};
   const int length = GetWindowTextW(box, caption, 64);
@@ -88,23 +82,6 @@ int CheckBoxWidth(HWND box, HFONT font, int dpi) {
   SelectObject(dc, old);
   ReleaseDC(box, dc);
   return size.cx + win32::Scale(kCheckRoom, dpi);
-}
-
-RECT ChildRect(HWND child) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
-// A box whose caption would be cut grows to the right, up to the given edge.
-void FitCaption(HWND box, HFONT font, int dpi, int rightLimit) {
-  const RECT rect = ChildRect(box);
-  const int needed = CheckBoxWidth(box, font, dpi);
-  if (needed <= rect.right - rect.left) return;
-  const int width = std::min<int>(needed, rightLimit - rect.left);
-  SetWindowPos(box, nullptr, 0, 0, width, rect.bottom - rect.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ATOM RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
@@ -124,8 +101,7 @@ ATOM RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
 
 }  // namespace
 
-TformMain::TformMain(std::string settingsPath)
-    : settingsPath_(std::move(settingsPath)), batch_(*this) {
+TformMain::TformMain(std::string settingsPath) : MainForm(std::move(settingsPath)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   static const ATOM windowClass = RegisterWindowClass(instance, &TformMain::WindowProc);
   if (windowClass == 0) throw Exception("ウィンドウを作成できません");
@@ -143,7 +119,7 @@ TformMain::TformMain(std::string settingsPath)
   try {
     font_ = win32::CreateDesignFont(dpi);
     CreateControls();
-    shotdater::FormCreate(*this, settingsPath_);
+    FormCreate();
   } catch (...) {
     // The half-made window goes without reaching this object again, and without asking the
     // program to end, which would close the error box that is about to tell why at once.
@@ -162,29 +138,35 @@ TformMain::~TformMain() {
 void TformMain::CreateControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const int dpi = win32::ScreenDpi();
-  for (const ControlDesign& c : kControls) {
-    HWND control = CreateWindowExW(
-        c.exStyle, c.className, c.caption, c.style, win32::Scale(c.left, dpi),
-        win32::Scale(c.top, dpi), win32::Scale(c.width, dpi), win32::Scale(c.height, dpi), handle_,
+  const DesignScale scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
+  // Created in tab order, which is the order the keyboard moves in.
+  for (const Control control : TabOrder()) {
+    const ControlDesign& design = DesignOf(control);
+    const ControlClass& c = ClassOf(control);
+    const DesignRect& r = design.rect;
+    HWND window = CreateWindowExW(
+        c.exStyle, c.className, win32::DisplayText(design.caption).c_str(), c.style, scale(r.left),
+        scale(r.top), scale(r.Right()) - scale(r.left), scale(r.Bottom()) - scale(r.top), handle_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-    if (control == nullptr) throw Exception("ウィンドウを作成できません");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    this->*c.member = control;
+    if (window == nullptr) throw Exception("ウィンドウを作成できません");
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    this->*c.member = window;
+    // The design's widths assume a narrower font than Japanese captions get at this height.
+    if (design.kind == ControlKind::kCheckBox) {
+      const int width = FittedWidth(control, CheckBoxWidth(window, font_, dpi), scale);
+      SetWindowPos(window, nullptr, 0, 0, width, scale(r.Bottom()) - scale(r.top),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
   // The log holds as much text as there is memory: the system's default stops at 32K.
   SendMessageW(status, EM_SETLIMITTEXT, 0, 0);
   SetPropW(status, L"Shotdater.LogProc",
            reinterpret_cast<HANDLE>(GetWindowLongPtrW(status, GWLP_WNDPROC)));
   SetWindowLongPtrW(status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogProc));
+}
 
-  // The design's widths assume a narrower font than Japanese captions get at this height; a box
-  // whose caption would be cut grows to the right, up to its neighbour.
-  const int neighbour = ChildRect(checkJPG).left - win32::Scale(kGap, dpi);
-  const int edge = win32::Scale(kClientWidth - kMargin, dpi);
-  FitCaption(checkSubDir, font_, dpi, neighbour);
-  FitCaption(checkBackup, font_, dpi, neighbour);
-  FitCaption(checkJPG, font_, dpi, edge);
-  FitCaption(checkCR2, font_, dpi, edge);
+HWND TformMain::Window(Control control) const {
+  return this->*ClassOf(control).member;
 }
 
 LRESULT CALLBACK TformMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -199,10 +181,8 @@ LRESULT CALLBACK TformMain::WindowProc(HWND window, UINT message, WPARAM wParam,
   // shows one that leaves an event handler, and the message loop goes on.
   try {
     return form->HandleMessage(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    ShowError(window, error.what());
   } catch (...) {
-    ShowError(window, std::string());
+    ShowErrorBox(window, ErrorBoxText());
   }
   return 0;
 }
@@ -213,10 +193,20 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       WMDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kIdExit && HIWORD(wParam) == BN_CLICKED) btnExitClick();
+      if (LOWORD(wParam) == kIdExit && HIWORD(wParam) == BN_CLICKED) {
+        SendMessageW(handle_, WM_CLOSE, 0, 0);
+      }
       return 0;
     case WM_CLOSE:
-      FormClose();
+      if (FormClose()) DestroyWindow(handle_);
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends: the program goes without writing its settings, a running batch
+      // first stopping at its next safe point.
+      if (wParam != FALSE) {
+        RequestStop(0);
+        StopRequest();
+      }
       return 0;
     case WM_DESTROY:
       SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
@@ -224,7 +214,7 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     case WM_SETCURSOR:
-      if (cursor_ == crHourGlass) {
+      if (ScreenCursor() == crHourGlass) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
       }
@@ -248,9 +238,14 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
-    case WM_WININICHANGE:
-      // The user changed the regional settings: the log's dates follow them from now on.
+    case WM_SETTINGCHANGE:
+      // The user changed the regional settings or the time zone: the log's dates follow them
+      // from now on.
+      ResetTimeZoneCache();
       SetFormatSettings(LoadFormatSettings());
+      break;
+    case WM_TIMECHANGE:
+      ResetTimeZoneCache();
       break;
     default:
       if (message == taskbarCreated_ && taskbarCreated_ != 0) {
@@ -292,45 +287,18 @@ void TformMain::WMDropFiles(HDROP drop) {
     path.resize(std::min(copied, length));
     paths.push_back(win32::ToUtf8(path));
   }
-
-  try {
-    batch_.WMDropFiles(paths);
-  } catch (const std::exception& error) {
-    ShowError(handle_, error.what());
-  } catch (...) {
-    ShowError(handle_, std::string());
-  }
-  // A drop held while a batch runs comes back here before the batch has ended.
-  if (batch_.IsRunning() || handle_ == nullptr) return;
-  FlushLog();
-  RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (closeAfterBatch_) {
-    closeAfterBatch_ = false;
-    DestroyWindow(handle_);
-  }
+  DropFiles(paths);
 }
 
-void TformMain::btnExitClick() {
-  SendMessageW(handle_, WM_CLOSE, 0, 0);
+void TformMain::EndProgram() {
+  if (handle_ != nullptr) DestroyWindow(handle_);
 }
 
-void TformMain::FormClose() {
-  try {
-    shotdater::FormClose(*this, settingsPath_);
-  } catch (const std::exception& error) {
-    // The settings were not written: the window stays, and a later close tries again.
-    ShowError(handle_, error.what());
-    return;
-  }
-  if (batch_.IsRunning()) {
-    // The batch goes on to its end; then the window goes and the program ends.
-    closeAfterBatch_ = true;
-    return;
-  }
-  DestroyWindow(handle_);
+void TformMain::ShowError(const std::string& message) {
+  ShowErrorBox(handle_, message);
 }
 
-void TformMain::ShowError(HWND owner, const std::string& message) {
+void TformMain::ShowErrorBox(HWND owner, const std::string& message) {
   MessageBoxW(owner, win32::DisplayText(message).c_str(),
               win32::DisplayText(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
 }

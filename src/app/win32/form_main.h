@@ -1,16 +1,13 @@
 #pragma once
-// The main window on Windows: plain Win32 controls laid out as designed, drops from the shell,
-// the busy state, and the settings file on create and close.
+// The main window on Windows: the shared main window in plain Win32 controls, scaled to the
+// screen, with drops from the shell and the end of the session.
 
 #include <windows.h>
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_form.h"
-#include "batch/batch.h"
 
 namespace shotdater {
 
@@ -37,61 +34,47 @@ class TformMain : public MainForm {
   // releases the drop.
   void WMDropFiles(HDROP drop);
 
-  // MainForm
-  void SetCaption(const std::string& caption) override;
-  int Left() const override;
-  int Top() const override;
-  void SetLeft(int left) override;
-  void SetTop(int top) override;
-  void SetChecked(Option option, bool checked) override;
-  void AcceptDrops() override;
-
-  // Host
-  bool IsChecked(Option option) const override;
-  void SetControlEnabled(BusyControl control, bool enabled) override;
-  TCursor ScreenCursor() const override;
-  void SetScreenCursor(TCursor cursor) override;
-  void ClearLog() override;
-  void AppendLine(LineKind kind, const std::string& line) override;
-  void Repaint() override;
-  void ProcessMessages() override;
-  void ShowWarning(const std::string& text, const std::string& caption) override;
-
   // Hands a message to the window's keyboard navigation (Tab, arrows, Space) first; true when
   // it was taken there. Every message loop of the program calls it.
   bool IsDialogMessage(MSG& message);
 
   // The standard error box: the message, the application title, an error icon and OK.
-  static void ShowError(HWND owner, const std::string& message);
+  static void ShowErrorBox(HWND owner, const std::string& message);
+
+  // MainForm
+  void SetCaption(const std::string& caption) override;
+  ScreenPoint FramePosition() const override;
+  void RestorePosition(const SavedPosition& saved) override;
+  bool Checked(Control box) const override;
+  void SetChecked(Control box, bool checked) override;
+  void SetEnabled(Control control, bool enabled) override;
+  void ShowCursor(TCursor cursor) override;
+  void AcceptDrops() override;
+  void ShowError(const std::string& message) override;
+  void EndProgram() override;
+  void ProcessMessages() override;
+  void ShowWarning(const std::string& text, const std::string& caption) override;
+
+  // LogFace
+  void ClearLogText() override;
+  void AppendLogText(const std::vector<std::string>& lines) override;
+  bool LogAtEnd() const override;
+  void ScrollLogToEnd() override;
+  void PaintNow() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  void FormClose();
-  void btnExitClick();
-  void ApplyCursor();
-  void FlushLog();
+  HWND Window(Control control) const;
   void RestoreFocus();
-  HWND OptionBox(Option option) const;
-  HWND BusyBox(BusyControl control) const;
 
-  std::string settingsPath_;
-  Batch batch_;
   HWND handle_ = nullptr;
   HFONT font_ = nullptr;
-  TCursor cursor_ = crDefault;
-  // Log lines not yet shown; the memo takes them at most every few dozen milliseconds.
-  std::wstring pendingLines_;
-  std::size_t pendingCount_ = 0;
-  bool logEmpty_ = true;
-  std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   // The control that had the focus when the window was last deactivated.
   HWND focus_ = nullptr;
   // The control that had the focus when the busy state disabled it; it gets it back after.
   HWND busyFocus_ = nullptr;
-  // A close during a batch has written the settings; the window goes when the batch ends.
-  bool closeAfterBatch_ = false;
   UINT taskbarCreated_ = 0;
 };
 

@@ -4,14 +4,11 @@
 
 #include <commctrl.h>
 
-#include <clocale>
-#include <exception>
 #include <memory>
 #include <string>
 
-#include "app/main_form.h"
+#include "app/startup.h"
 #include "app/win32/form_main.h"
-#include "platform/datetime.h"
 
 namespace {
 
@@ -21,10 +18,6 @@ void Run(int show) {
   // The manifest asks for the themed controls; they come with this library loaded.
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // Dates in the log follow the user's regional settings; extension case follows the locale.
-  std::setlocale(LC_ALL, "");
-  shotdater::SetFormatSettings(shotdater::LoadFormatSettings());
-
   formMain = std::make_unique<shotdater::TformMain>();
   ShowWindow(formMain->Handle(), show);
   UpdateWindow(formMain->Handle());
@@ -40,13 +33,9 @@ void Run(int show) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-  try {
-    Run(show);
-  } catch (const std::exception& error) {
-    shotdater::TformMain::ShowError(nullptr, error.what());
-  } catch (...) {
-    shotdater::TformMain::ShowError(nullptr, std::string());
-  }
+  const int status = shotdater::RunGuarded(
+      [show] { Run(show); },
+      [](const std::string& message) { shotdater::TformMain::ShowErrorBox(nullptr, message); });
   formMain.reset();
-  return 0;
+  return status;
 }

@@ -11,12 +11,18 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/fake_log_face.h"
+#include "app/log_view.h"
+#include "app/startup.h"
 #include "app/win32/design_font.h"
+#include "cli.h"
 #include "platform/datetime.h"
+#include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
@@ -594,6 +600,144 @@ TEST_F(WindowTest, Utf16SettingsFileIsReadAndWrittenBackAsUtf16) {
   EXPECT_EQ(systemReads(L"jpg"), 0);
   EXPECT_EQ(systemReads(L"cr2"), 1);
   EXPECT_EQ(systemReads(L"bkup"), 1);
+}
+
+// The window writes a photo's old and new time as shotdater-cli does, in the user's regional
+// format, once the program has started up as every Shotdater program does.
+TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
+  const std::string forWindow =
+      photos_.Write("window/写真.JPG", test::MakeJpeg("2008:10:30 07:03:40"));
+  const std::string forCli = photos_.Write("cli/写真.JPG", test::MakeJpeg("2008:10:30 07:03:40"));
+  const std::int64_t oldTime = test::LocalToUtc(2020, 9, 13, 21, 26, 40);
+  test::SetMtimeUtc(forWindow, oldTime);
+  test::SetMtimeUtc(forCli, oldTime);
+  // A format that no regional setting has: start-up must put the user's in its place.
+  TFormatSettings odd;
+  odd.dateSeparator = "#";
+  odd.twelveHourClock = true;
+  SetFormatSettings(odd);
+
+  std::vector<std::string> window;
+  RunGuarded(
+      [&] {
+        TformMain form(SettingsFile());
+        ShowWindow(form.Handle(), SW_SHOWNORMAL);
+        Pump(form);
+        SetCheck(form.checkBackup, false);
+        PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({forWindow})),
+                     0);
+        Pump(form);
+        window = Lines(form.status);
+      },
+      [](const std::string& message) { ADD_FAILURE() << message; });
+
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({"--no-backup", forCli}, out, err), 0) << err.str();
+  std::vector<std::string> cli;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) cli.push_back(line);
+  ASSERT_EQ(cli.size(), 2u);
+  EXPECT_EQ(cli[0], "写真.JPG");
+  EXPECT_EQ(window, cli);
+  EXPECT_EQ(cli[1], DateTimeToStr({2020, 9, 13, 21, 26, 40}, LoadFormatSettings()) + " -> " +
+                        DateTimeToStr({2008, 10, 30, 7, 3, 40}, LoadFormatSettings()));
+  EXPECT_EQ(cli[1].find('#'), std::string::npos);
+}
+
+// During a batch the user scrolls up (and to the right) to read, with some text selected: new
+// lines leave the view and the selection where they are, until the user scrolls back to the
+// end.
+TEST_F(WindowTest, LogStaysWhereTheUserScrolledAndFollowsAgainAtTheEnd) {
+  TformMain form(SettingsFile());
+  ShowWindow(form.Handle(), SW_SHOWNORMAL);
+  Pump(form);
+  test::FakeClock clock;
+  LogView view(form, clock.Function());
+  int line = 0;
+  // Files come slowly enough for every one to show; each brings five lines.
+  const auto append = [&](int files) {
+    for (int i = 0; i < files; ++i) {
+      for (int j = 0; j < 5; ++j) {
+        view.Append(std::string(150, 'x') + " 表 " + std::to_string(line++));
+      }
+      clock.Advance(std::chrono::milliseconds(60));
+      view.Refresh();
+    }
+  };
+  const auto firstVisible = [&] { return SendMessageW(form.status, EM_GETFIRSTVISIBLELINE, 0, 0); };
+  view.Clear();
+  append(20);
+  EXPECT_TRUE(form.LogAtEnd());
+  const LRESULT pageTop = firstVisible();
+  EXPECT_GT(pageTop, 50);
+
+  // The user selects some text, then scrolls up and to the right with the scroll bars.
+  SendMessageW(form.status, EM_SETSEL, 5, 30);
+  SendMessageW(form.status, EM_LINESCROLL, 0, 20 - firstVisible());
+  SendMessageW(form.status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 120), 0);
+  const int left = GetScrollPos(form.status, SB_HORZ);
+  ASSERT_EQ(firstVisible(), 20);
+  ASSERT_GT(left, 0);
+  EXPECT_FALSE(form.LogAtEnd());
+  append(10);
+  view.Flush();
+  EXPECT_EQ(firstVisible(), 20);
+  EXPECT_EQ(GetScrollPos(form.status, SB_HORZ), left);
+  DWORD start = 0, end = 0;
+  SendMessageW(form.status, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 5u);
+  EXPECT_EQ(end, 30u);
+
+  form.ScrollLogToEnd();
+  EXPECT_TRUE(form.LogAtEnd());
+  append(6);
+  EXPECT_TRUE(form.LogAtEnd());
+  EXPECT_EQ(firstVisible(), pageTop + 80);
+  EXPECT_EQ(SendMessageW(form.status, EM_GETLINECOUNT, 0, 0), 180);
+}
+
+// The end of the session ends the program without writing the settings: at once, or when the
+// running batch is over. A session end that was called off changes nothing.
+TEST_F(WindowTest, EndOfTheSessionEndsWithoutWritingTheSettings) {
+  struct Case {
+    const char* name;
+    bool duringABatch;
+    WPARAM ending;
+    bool ends;
+  };
+  constexpr std::array<Case, 3> kCases = {{
+      {"idle", false, TRUE, true},
+      {"during a batch", true, TRUE, true},
+      {"called off", false, FALSE, false},
+  }};
+  for (int i = 0; i < 20; ++i) {
+    photos_.Write("IMG_" + std::to_string(100 + i) + ".JPG", test::MakeJpeg());
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ClearStopRequest();
+    TformMain form(SettingsFile());
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    Pump(form);
+    SetCheck(form.checkBackup, false);
+    bool busyAtTheEnd = false;
+    Probe probe([&] { busyAtTheEnd = form.BatchRunning(); });
+    if (c.duringABatch) {
+      PostMessageW(form.Handle(), WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(MakeDrop({photos_.Path()})), 0);
+    }
+    probe.Post();
+    PostMessageW(form.Handle(), WM_ENDSESSION, c.ending, ENDSESSION_LOGOFF);
+    EXPECT_EQ(Pump(form), c.ends);
+    EXPECT_EQ(busyAtTheEnd, c.duringABatch);
+    EXPECT_EQ(form.Handle() == nullptr, c.ends);
+    EXPECT_EQ(StopRequested(), c.ends);
+    EXPECT_EQ(form.ScreenCursor(), crDefault);
+    EXPECT_EQ(GetFileAttributesW(Wide(SettingsFile()).c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  ClearStopRequest();
 }
 
 }  // namespace
