@@ -50,7 +50,10 @@ StopSignals::StopSignals(std::function<void()> onStop, QObject* parent)
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], &action, &previous[i]);
+    // A signal that was ignored when the program started (nohup) stays ignored, as its starter
+    // meant.
+    ::sigaction(kSignals[i], nullptr, &previous[i]);
+    if (previous[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
   }
 }
 

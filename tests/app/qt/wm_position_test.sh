@@ -127,7 +127,9 @@ printf '[System]\nx=300\ny=200\n' >"$settings"
 QT_SCALE_FACTOR=1.5 five_runs_stay 300,200 "scaled by 1.5"
 
 # A signal ends the program at once, without writing the settings.
-for signal in TERM HUP INT; do
+# (SIGINT is not tried: a job that a script starts in the background has it ignored, and a
+# signal ignored at the start stays ignored, as for nohup.)
+for signal in TERM HUP; do
   printf '[System]\nx=310\n' >"$settings"
   start
   kill -s "$signal" "$pid"
