@@ -43,6 +43,8 @@ settings="$XDG_CONFIG_HOME/$(basename "$program").ini"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 export LC_ALL=C.UTF-8
+# Under the sanitizer build the leak check looks at the program's own memory only.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-system.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The top-left of the window's frame: the ancestor of the client window that is a child of the
 # root window, as the window manager drew it.
