@@ -6,14 +6,13 @@
 
 #include <shellapi.h>
 
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "cli.h"
-#include "platform/stop.h"
+#include "platform/stop_signals.h"
 #include "platform/win32/wide_string.h"
 
 namespace {
@@ -43,18 +42,12 @@ class ConsoleOutputUtf8 {
   UINT old_;
 };
 
-// Ctrl-C and Ctrl-Break stop the batch at its next safe point rather than in the middle of a
-// backup. The C run-time calls the handler on a thread of its own and forgets it each time.
-void OnStopSignal(int signal) {
-  shotdater::RequestStop(signal);
-  std::signal(signal, OnStopSignal);
-}
-
 }  // namespace
 
 int main() {
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGBREAK, OnStopSignal);
+  // Ctrl-C and Ctrl-Break stop the batch at its next safe point rather than in the middle of a
+  // backup.
+  shotdater::CatchStopSignals();
   // Dates in the log follow the user's settings, as in the window.
   shotdater::StartUp();
   const ConsoleOutputUtf8 utf8;

@@ -96,10 +96,10 @@ TEST(CliExecutable, TakesJapaneseAndEmojiPathsWhole) {
 
 TEST(CliExecutable, UsageErrorsExitWithTwo) {
   test::TempFolder folder;
-  const std::string output = folder / "log.txt";
-  EXPECT_EQ(RunCliExe({"--no-such-option"}, output), 2);
-  EXPECT_EQ(RunCliExe({}, output), 2);
-  EXPECT_EQ(RunCliExe({"--no-jpeg", "--no-cr2", folder.Path()}, output), 2);
+  // A log file each: Wine may hold the last one a moment after its program has ended.
+  EXPECT_EQ(RunCliExe({"--no-such-option"}, folder / "1.txt"), 2);
+  EXPECT_EQ(RunCliExe({}, folder / "2.txt"), 2);
+  EXPECT_EQ(RunCliExe({"--no-jpeg", "--no-cr2", folder.Path()}, folder / "3.txt"), 2);
 }
 
 }  // namespace
