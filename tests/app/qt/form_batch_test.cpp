@@ -125,13 +125,7 @@ TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
         visibleDuringBatch = form.isVisible();
       },
       Qt::QueuedConnection);
-  bool timedOut = false;
-  QTimer::singleShot(20000, [&] {
-    timedOut = true;
-    QApplication::exit(1);
-  });
-  EXPECT_EQ(QApplication::exec(), 0);
-  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(test::RunUntilTheProgramEnds(), 0);
   EXPECT_TRUE(writtenDuringBatch);
   EXPECT_TRUE(visibleDuringBatch);
   EXPECT_FALSE(form.isVisible());
@@ -256,13 +250,7 @@ TEST_F(WindowTest, ASignalEndsTheProgramWithoutWritingTheSettings) {
       busyAtTheSignal = form.BatchRunning();
       std::raise(SIGTERM);
     });
-    bool timedOut = false;
-    QTimer::singleShot(20000, [&] {
-      timedOut = true;
-      QApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(test::RunUntilTheProgramEnds(), 0);
     EXPECT_EQ(busyAtTheSignal, duringABatch);
     EXPECT_EQ(StopReason(), SIGTERM);
     EXPECT_FALSE(form.isVisible());

@@ -107,6 +107,19 @@ inline Qt::DropAction DropOnto(TformMain& form, QPoint at, const std::vector<std
   return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
+// Runs the event loop until the program ends itself, as it does after a close or a stop; fails
+// the test when that takes more than 20 s. The loop's exit code.
+inline int RunUntilTheProgramEnds() {
+  bool timedOut = false;
+  QTimer::singleShot(20000, [&] {
+    timedOut = true;
+    QApplication::exit(1);
+  });
+  const int code = QApplication::exec();
+  EXPECT_FALSE(timedOut) << "the program did not end";
+  return code;
+}
+
 inline QPoint OverTheLog(const TformMain& form) {
   return form.status->geometry().center();
 }
