@@ -10,16 +10,13 @@
 
 #include "app/ini_file.h"
 #include "platform/win32/wide_string.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide;
-  EXPECT_TRUE(win32::ToWide(utf8, wide)) << utf8;
-  return wide;
-}
+using test::Wide;
 
 std::string Utf16LeWithMark(std::u16string_view text) {
   std::string bytes = "\xFF\xFE";

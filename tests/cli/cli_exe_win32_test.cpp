@@ -13,16 +13,13 @@
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide;
-  EXPECT_TRUE(win32::ToWide(utf8, wide)) << utf8;
-  return wide;
-}
+using test::Wide;
 
 // Runs the program with the arguments, each quoted, its standard output into a file; returns
 // the exit status, or -1 when it could not be started or did not end.

@@ -8,16 +8,12 @@
 #include <string>
 
 #include "platform/exception.h"
+#include "support/show_datetime.h"
 
 namespace shotdater {
 namespace {
 
-std::string Show(const TDateTime& v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour,
-                v.minute, v.second);
-  return text;
-}
+using test::Show;
 
 struct ParseCase {
   const char* text;

@@ -12,6 +12,7 @@
 
 #include "support/file_times.h"
 #include "support/scoped_env.h"
+#include "support/show_datetime.h"
 #include "support/system_files.h"
 
 namespace shotdater {
@@ -43,13 +44,6 @@ class InZone {
 
 UnixSeconds Utc(const TDateTime& t) {
   return test::UtcSeconds(t.year, t.month, t.day, t.hour, t.minute, t.second);
-}
-
-std::string Text(const TDateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
 }
 
 struct ZoneCase {
@@ -212,7 +206,7 @@ TEST(LocalTime, EachTimeStandsForOneInstantWhateverCameBefore) {
     if (!Runs(c)) continue;
     InZone zone(c.zone);
     if (!zone.Ok()) continue;
-    SCOPED_TRACE(std::string(c.zone) + ", " + c.why + ": " + Text(c.local));
+    SCOPED_TRACE(std::string(c.zone) + ", " + c.why + ": " + test::Show(c.local));
     ++ran;
     const TDateTime shown = c.shown == TDateTime{} ? c.local : c.shown;
     for (int before = 0; before < 3; ++before) {
@@ -221,7 +215,7 @@ TEST(LocalTime, EachTimeStandsForOneInstantWhateverCameBefore) {
                                  : "after the zone was read again");
       ConvertBefore(before);
       EXPECT_EQ(LocalToUtc(c.local), Utc(c.utc));
-      EXPECT_EQ(Text(UtcToLocal(Utc(c.utc))), Text(shown));
+      EXPECT_EQ(test::Show(UtcToLocal(Utc(c.utc))), test::Show(shown));
     }
   }
   if (ran == 0) GTEST_SKIP() << "no case for the time zone the test runner pinned";
@@ -235,13 +229,13 @@ TEST(LocalTime, ClockTimesOfInstantsRoundTrip) {
     if (!Runs(c)) continue;
     InZone zone(c.zone);
     if (!zone.Ok()) continue;
-    SCOPED_TRACE(std::string(c.zone) + ", around " + Text(c.utc) + " UTC");
+    SCOPED_TRACE(std::string(c.zone) + ", around " + test::Show(c.utc) + " UTC");
     ++ran;
     for (UnixSeconds instant = Utc(c.utc) - 3 * 3600; instant <= Utc(c.utc) + 3 * 3600;
          instant += 15 * 60 + 1) {
       const TDateTime local = UtcToLocal(instant);
       const UnixSeconds back = LocalToUtc(local);
-      EXPECT_EQ(Text(UtcToLocal(back)), Text(local)) << instant;
+      EXPECT_EQ(test::Show(UtcToLocal(back)), test::Show(local)) << instant;
       EXPECT_TRUE(back == instant || (back < instant && instant - back <= 3600))
           << instant << " came back as " << back;
     }

@@ -4,7 +4,10 @@
 // Each helper makes the calls of its own system.
 
 #ifdef _WIN32
+#include <gtest/gtest.h>
 #include <windows.h>
+
+#include "platform/win32/wide_string.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +44,13 @@ struct Times {
 };
 
 #ifdef _WIN32
+// UTF-16 for the wide calls the tests make themselves; a text that is no UTF-8 fails the test.
+inline std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  EXPECT_TRUE(win32::ToWide(utf8, wide)) << utf8;
+  return wide;
+}
+
 // The wide form of a test path, with the long-path prefix that deep test folders need.
 inline std::wstring SystemPath(const std::string& path) {
   std::wstring wide = U8Path(path).wstring();

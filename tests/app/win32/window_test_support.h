@@ -19,15 +19,10 @@
 #include "platform/datetime.h"
 #include "platform/win32/wide_string.h"
 #include "support/scoped_env.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater::test {
-
-inline std::wstring Wide(const std::string& utf8) {
-  std::wstring wide;
-  EXPECT_TRUE(win32::ToWide(utf8, wide)) << utf8;
-  return wide;
-}
 
 inline std::string Text(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
