@@ -35,11 +35,17 @@ std::string FileUrlPath(QByteArray url) {
   return path.toStdString();
 }
 
+// The local paths that a drag carries; fetching them asks the file manager for its data.
+std::vector<std::string> PathsOf(const QDropEvent& event) {
+  const QMimeData& mime = *event.mimeData();
+  if (!mime.hasFormat(QStringLiteral("text/uri-list"))) return {};
+  return TformMain::LocalPaths(mime);
+}
+
 // File managers offer copy, move or link. The program neither copies nor moves what is dropped,
 // and answering "move" could make a file manager delete the originals: answer copy (or link).
-bool AcceptAsCopy(QDropEvent* event) {
-  if (!event->mimeData()->hasFormat(QStringLiteral("text/uri-list")) ||
-      TformMain::LocalPaths(*event->mimeData()).empty()) {
+bool AcceptAsCopy(QDropEvent* event, bool carriesLocalFiles) {
+  if (!carriesLocalFiles) {
     event->ignore();
     return false;
   }
@@ -70,18 +76,21 @@ std::vector<std::string> TformMain::LocalPaths(const QMimeData& mime) {
 }
 
 void TformMain::dragEnterEvent(QDragEnterEvent* event) {
-  AcceptAsCopy(event);
+  AcceptAsCopy(event, !PathsOf(*event).empty());
 }
 
 void TformMain::dragMoveEvent(QDragMoveEvent* event) {
-  AcceptAsCopy(event);
+  AcceptAsCopy(event, !PathsOf(*event).empty());
 }
 
 void TformMain::dropEvent(QDropEvent* event) {
-  if (!AcceptAsCopy(event)) return;
+  // The paths are fetched once: each fetch is a round trip to the file manager, which may be
+  // gone by a second one.
+  std::vector<std::string> paths = PathsOf(*event);
+  if (!AcceptAsCopy(event, !paths.empty())) return;
   // The batch runs once the file manager has its answer, as after a posted drop message, so the
   // file manager is not kept waiting for the whole batch.
-  QTimer::singleShot(0, this, [this, paths = LocalPaths(*event->mimeData())] { DropFiles(paths); });
+  QTimer::singleShot(0, this, [this, paths = std::move(paths)] { DropFiles(paths); });
 }
 
 }  // namespace shotdater
