@@ -119,7 +119,9 @@ Batch::Reader Batch::TypeFilter(const std::string& name) const {
   if (host_.IsChecked(Option::kJpg) && (extension == ".JPG" || extension == ".JPEG")) {
     return &ReadJpegDate;
   }
+  // The RAW box covers Canon's raw files of both generations.
   if (host_.IsChecked(Option::kCr2) && extension == ".CR2") return &ReadCr2Date;
+  if (host_.IsChecked(Option::kCr2) && extension == ".CR3") return &ReadCr3Date;
   return nullptr;
 }
 
