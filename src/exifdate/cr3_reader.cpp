@@ -31,7 +31,7 @@ int BoxFailure(LineSink& log, BoxResult result) {
 // its size, so that a JPEG or CR2 file given this extension is told to be no raw data.
 BoxResult FindFileType(ReadStream& stream, const BoxSpan& file, Box& fileType) {
   std::array<std::uint8_t, 8> start;
-  if (!stream.ReadRecord(start.data(), start.size())) return BoxResult::kCut;
+  if (!stream.Seek(0) || !stream.ReadRecord(start.data(), start.size())) return BoxResult::kCut;
   if (std::memcmp(start.data() + 4, "ftyp", 4) != 0) return BoxResult::kNotFound;
   if (const BoxResult r = ReadBoxHeader(stream, 0, file, fileType); r != BoxResult::kFound)
     return r;
