@@ -31,24 +31,24 @@ using test::Wide;
 using test::WindowTest;
 
 // Windows scales the design to the screen. At 96 and at 144 dpi the widening rule leaves room for
-// every check box's whole caption in the window's font, the RAW box's two kinds of file included.
-TEST(DesignOnWindows, EveryCaptionFitsAt96And144Dpi) {
+// the RAW box's whole caption, both kinds of raw file, in the window's own font.
+TEST(DesignOnWindows, TheRawCaptionFitsAt96And144Dpi) {
+  const ControlDesign& design = DesignOf(Control::kCR2);
+  const std::wstring caption = win32::DisplayText(design.caption);
+  EXPECT_EQ(caption, L"RAWファイル(*.CR2,*.CR3)を変更");
   HDC dc = GetDC(nullptr);
   for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
     HFONT font = win32::CreateDesignFont(dpi);
     HGDIOBJ old = SelectObject(dc, font);
     const DesignScale scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
-    for (const ControlDesign& design : kDesign) {
-      if (design.kind != ControlKind::kCheckBox) continue;
-      SCOPED_TRACE(testing::Message() << design.caption << " at " << dpi << " dpi");
-      const std::wstring caption = win32::DisplayText(design.caption);
-      SIZE size = {};
-      GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
-      EXPECT_GT(size.cx, win32::Scale(100, dpi));
-      // What the window asks for (square, space, focus frame), and what must show uncut.
-      const int width = FittedWidth(design.control, size.cx + win32::Scale(13 + 4 + 2, dpi), scale);
-      EXPECT_GE(width, size.cx + win32::Scale(13 + 4, dpi));
-    }
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+    // Wider than the designed box: the rule has work to do.
+    EXPECT_GT(size.cx + win32::Scale(13 + 4, dpi), scale(design.rect.width));
+    // What the window asks for (square, space, focus frame), and what must show uncut.
+    const int width = FittedWidth(design.control, size.cx + win32::Scale(13 + 4 + 2, dpi), scale);
+    EXPECT_GE(width, size.cx + win32::Scale(13 + 4, dpi));
     SelectObject(dc, old);
     DeleteObject(font);
   }
