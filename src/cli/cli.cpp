@@ -5,7 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "app/startup.h"
 #include "batch/batch.h"
+#include "platform/exception.h"
 #include "platform/files.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
@@ -120,7 +122,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // still hears of a mistyped path, on standard error, where the log is not disturbed.
   const bool anyKind = host.options[Option::kJpg] || host.options[Option::kCr2];
   for (const std::string& path : paths) {
-    if (anyKind && !DirectoryExists(path) && !FileExists(path)) {
+    if (anyKind && KindOfPath(path) == PathKind::kMissing) {
       err << "shotdater-cli: " << path << ": no such file or folder\n";
     }
   }
@@ -136,6 +138,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
   return host.sawFailure || !logWritten ? kExitFailures : kExitOk;
+}
+
+int StartUpCli(std::ostream& err) {
+  try {
+    StartUp();
+  } catch (const Exception& error) {
+    err << "shotdater-cli: " << error.Message() << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace shotdater

@@ -127,6 +127,19 @@ TEST(CliExe, UsageErrorsExitWithTwo) {
   }
 }
 
+// Whether the process holds a file open in folder other than photo: its backup copy, named or
+// not.
+bool HoldsFileBeside(pid_t pid, const std::string& folder, const std::string& photo) {
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (error) continue;
+    const std::string name = target.string();
+    if (name.starts_with(folder + "/") && name != photo) return true;
+  }
+  return false;
+}
+
 // SIGINT, SIGTERM and SIGHUP in the middle of a backup: the copy stops and leaves nothing
 // beside the photo, which keeps its time; the lines so far are written; the status is 128 plus
 // the signal's number.
@@ -144,15 +157,16 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
 
     Child child({photo}, out.Fd());
     ASSERT_GT(child.Pid(), 0);
-    // Wait for the temporary copy to appear, then send the signal.
+    // Wait until the program holds its copy open (a file without a name where the file
+    // system has them, so it is looked for among the program's open files), then send the
+    // signal.
     bool copying = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!copying && std::chrono::steady_clock::now() < deadline) {
-      for (const std::string& name : test::Names(photos))
-        copying |= name.starts_with("big_jpg.bak.");
+      copying = HoldsFileBeside(child.Pid(), photos, photo);
       if (!copying) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ASSERT_TRUE(copying) << "no temporary copy seen";
+    ASSERT_TRUE(copying) << "no copy seen";
     ASSERT_EQ(::kill(child.Pid(), signal), 0);
 
     EXPECT_EQ(child.Wait(), 128 + signal);
