@@ -60,8 +60,9 @@ bool MayReplace(const AtPath& place) {
   struct stat earlier {};
   int result;
   do {
-    if (InjectedFault(FaultPoint::kExamine, place.Name()) != Fault::kNone) {
-      errno = EIO;
+    if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.Name());
+        fault != Fault::kNone) {
+      errno = fault == Fault::kInterrupted ? EINTR : EIO;
       result = -1;
     } else {
       result = ::fstatat(place.Folder(), place.Name(), &earlier, 0);
