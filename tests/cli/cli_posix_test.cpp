@@ -44,7 +44,8 @@ constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 // under.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, int out) {
+  // tz: the value of TZ for the program.
+  Child(const std::vector<std::string>& args, int out, const std::string& tz = "Europe/Berlin") {
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) return;
     std::vector<std::string> strings{SHOTDATER_CLI_EXE};
@@ -53,8 +54,8 @@ class Child {
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::string lcAll = "LC_ALL=C";
-    std::string tz = "TZ=Europe/Berlin";
-    char* envp[] = {lcAll.data(), tz.data(), nullptr};
+    std::string tzSetting = "TZ=" + tz;
+    char* envp[] = {lcAll.data(), tzSetting.data(), nullptr};
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out, STDOUT_FILENO);
@@ -124,6 +125,42 @@ TEST(CliExe, UsageErrorsExitWithTwo) {
     Child child(args, out.Fd());
     EXPECT_EQ(child.Wait(), kExitUsage) << (args.empty() ? "(none)" : args.front());
     EXPECT_FALSE(child.err.empty());
+  }
+}
+
+// A time zone whose data is missing (a minimal system, a mistyped name) would set every photo
+// hours off: the program says which zone and stops before it touches a file. A rule and a zone
+// that is there work.
+TEST(CliExe, ATimeZoneWithoutItsDataStopsBeforeAnyFile) {
+  struct Case {
+    const char* tz;
+    int status;
+  };
+  const std::array<Case, 5> cases{{
+      {"Asia/Nowhere", kExitUsage},
+      {":Asia/Nowhere", kExitUsage},
+      {"Nowhere", kExitUsage},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", kExitOk},
+      {"Europe/Berlin", kExitOk},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    test::TempFolder folder;
+    const std::string photo = folder.Write("IMG_0001.JPG", MakeJpeg());
+    SetMtimeUtc(photo, kOldUtc);
+    FileOut out(folder / "out.txt");
+    Child child({photo}, out.Fd(), c.tz);
+    EXPECT_EQ(child.Wait(), c.status);
+    if (c.status == kExitOk) {
+      EXPECT_EQ(child.err, "");
+      EXPECT_EQ(MtimeUtc(photo), test::UtcSeconds(2008, 10, 30, 16, 3, 40));
+    } else {
+      EXPECT_EQ(child.err,
+                "shotdater-cli: タイムゾーン「" + std::string(c.tz) + "」のデータが読めません\n");
+      EXPECT_EQ(ReadText(folder / "out.txt"), "");
+      EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+      EXPECT_EQ(test::Names(folder.Path()), (std::vector<std::string>{"IMG_0001.JPG", "out.txt"}));
+    }
   }
 }
 
