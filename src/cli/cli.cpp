@@ -32,7 +32,8 @@ constexpr std::string_view kUsage =
     "  --version     show the version\n"
     "\n"
     "Exit status: 0 all went well, 1 the log has a failure line or could not be written,\n"
-    "2 usage error, 128+N stopped by signal N (the photo being copied keeps its time).\n";
+    "2 usage error, or TZ names a time zone whose data cannot be read (nothing touched),\n"
+    "128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // The window's host as a console: options fixed by the flags, the log printed as it grows.
 class ConsoleHost : public Host {
