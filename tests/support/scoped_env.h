@@ -42,8 +42,8 @@ class ScopedTimeZone {
 };
 
 #ifndef _WIN32
-// Sets one environment variable, or unsets it (nullptr), for one test: TZ exactly as given,
-// without looking at what it means, or TZDIR.
+// Sets one environment variable, or unsets it (nullptr), for one test and puts the old value
+// back afterwards; TZ is taken exactly as given, and the C library reads the zone again.
 class ScopedEnvVar {
  public:
   ScopedEnvVar(const char* name, const char* value) : name_(name) {
