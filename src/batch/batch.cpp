@@ -62,11 +62,20 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
 
   for (const std::string& path : paths) {
     if (StopRequested()) return;
-    if (DirectoryExists(path)) {
+    const PathKind kind = KindOfPath(path);
+    if (kind == PathKind::kFolder) {
       SearchFolder(path);
       continue;
     }
-    if (!FileExists(path)) continue;
+    if (kind == PathKind::kUnknown) {
+      // Something may be there that could not be looked at (a failing card or share): it is
+      // told, never passed over as if it had gone.
+      const std::string name = ExtractFileName(path);
+      Log(host_, Message::kFileName, {name.empty() ? path : name});
+      Log(host_, Message::kFolderUnreadable);
+      continue;
+    }
+    if (kind != PathKind::kFile) continue;
     const std::string name = ExtractFileName(path);
     if (Reader reader = TypeFilter(name)) FileStep(path, name, reader);
   }
@@ -85,6 +94,9 @@ void Batch::SearchFolder(const std::string& path) {
     if (identified) walkPath_.pop_back();
   });
 
+  // A listing that fails (a failing card or share) is told once, under the folder's line; what
+  // was listed before the failure is still treated.
+  bool unreadable = false;
   if (host_.IsChecked(Option::kSubDir)) {
     // The names are read first and the listing closed before descending, so a deep tree holds
     // no open listing per level.
@@ -97,6 +109,7 @@ void Batch::SearchFolder(const std::string& path) {
           subfolders.push_back(std::move(entry.name));
         }
       }
+      unreadable = search.Failed();
     }
     for (const std::string& name : subfolders) {
       if (StopRequested()) return;
@@ -106,12 +119,14 @@ void Batch::SearchFolder(const std::string& path) {
 
   if (StopRequested()) return;
   Log(host_, Message::kFolderSearched, {folder});
+  if (unreadable) Log(host_, Message::kFolderUnreadable);
 
   FolderSearch search(folder);
   FolderEntry entry;
   while (!StopRequested() && search.Next(entry)) {
     if (Reader reader = TypeFilter(entry.name)) FileStep(folder + entry.name, entry.name, reader);
   }
+  if (search.Failed() && !unreadable) Log(host_, Message::kFolderUnreadable);
 }
 
 Batch::Reader Batch::TypeFilter(const std::string& name) const {

@@ -5,7 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "app/startup.h"
 #include "batch/batch.h"
+#include "platform/exception.h"
 #include "platform/files.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
@@ -32,7 +34,8 @@ constexpr std::string_view kUsage =
     "  --version     show the version\n"
     "\n"
     "Exit status: 0 all went well, 1 the log has a failure line or could not be written,\n"
-    "2 usage error, 128+N stopped by signal N (the photo being copied keeps its time).\n";
+    "2 usage error, or TZ names a time zone whose data cannot be read (nothing touched),\n"
+    "128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // The window's host as a console: options fixed by the flags, the log printed as it grows.
 class ConsoleHost : public Host {
@@ -123,7 +126,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // still hears of a mistyped path, on standard error, where the log is not disturbed.
   const bool anyKind = host.options[Option::kJpg] || host.options[Option::kCr2];
   for (const std::string& path : paths) {
-    if (anyKind && !DirectoryExists(path) && !FileExists(path)) {
+    if (anyKind && KindOfPath(path) == PathKind::kMissing) {
       err << "shotdater-cli: " << path << ": no such file or folder\n";
     }
   }
@@ -139,6 +142,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
   return host.sawFailure || !logWritten ? kExitFailures : kExitOk;
+}
+
+int StartUpCli(std::ostream& err) {
+  try {
+    StartUp();
+  } catch (const Exception& error) {
+    err << "shotdater-cli: " << error.Message() << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace shotdater

@@ -22,4 +22,8 @@ inline constexpr int kExitSignal = 128;
 // stop's reason.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// StartUp for a console program: kExitOk, or, when start-up fails (a time zone without its
+// data), kExitUsage after one message on err.
+int StartUpCli(std::ostream& err);
+
 }  // namespace shotdater

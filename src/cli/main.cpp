@@ -1,7 +1,6 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/startup.h"
 #include "cli.h"
 #include "platform/stop_signals.h"
 
@@ -12,7 +11,9 @@ int main(int argc, char** argv) {
   shotdater::CatchStopSignals();
   std::signal(SIGPIPE, SIG_IGN);
   // Dates in the log follow the user's settings, as in the window.
-  shotdater::StartUp();
+  if (const int status = shotdater::StartUpCli(std::cerr); status != shotdater::kExitOk) {
+    return status;
+  }
   std::ios::sync_with_stdio(false);
   return shotdater::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "cli.h"
 #include "platform/stop_signals.h"
 #include "platform/win32/wide_string.h"
@@ -49,7 +48,9 @@ int main() {
   // backup.
   shotdater::CatchStopSignals();
   // Dates in the log follow the user's settings, as in the window.
-  shotdater::StartUp();
+  if (const int status = shotdater::StartUpCli(std::cerr); status != shotdater::kExitOk) {
+    return status;
+  }
   const ConsoleOutputUtf8 utf8;
   std::ios::sync_with_stdio(false);
   const int status = shotdater::RunCli(Arguments(), std::cout, std::cerr);

@@ -15,6 +15,12 @@ bool DirectoryExists(const std::string& path);
 // True when the path names an existing entry that is not a folder (following symbolic links).
 bool FileExists(const std::string& path);
 
+// What a path names, following symbolic links. Only a missing entry is kMissing: a check that
+// fails for any other reason (a failing disk or share, no permission to look) is kUnknown, so
+// that nothing is taken for absent that may be there.
+enum class PathKind { kMissing, kFolder, kFile, kUnknown };
+PathKind KindOfPath(const std::string& path);
+
 // A last-write time as the file system keeps it: UTC, with the fraction of its second.
 struct FileInstant {
   std::int64_t seconds = 0;       // since 1970-01-01 00:00:00 UTC
@@ -43,10 +49,12 @@ class PhotoFile {
   // The last-write time read through the open file: after SetLastWrite, what the file system
   // stored, which may differ from what was asked. False when it cannot be read.
   virtual bool LastWrite(FileInstant& time) = 0;
-  // Copies the file to target beside it through a temporary file renamed into place. An
-  // earlier target that is read-only, or a folder, is kept and the copy fails. Stops, removes
-  // its temporary file and fails when a stop is requested. Windows closes its handle for the
-  // copy and opens the file again, for writing only, afterwards.
+  // Copies the file to target beside it through a temporary file renamed into place. The copy
+  // is whole or not made: it must hold exactly the size the file had when it was opened, and
+  // the file must still have that size afterwards. An earlier target that is read-only, a
+  // folder, or that cannot be examined is kept and the copy fails. Stops, removes its temporary
+  // file and fails when a stop is requested. Windows closes its handle for the copy and opens
+  // the file again, for writing only, afterwards.
   virtual bool CopyTo(const std::string& target) = 0;
   // Sets the last-write time alone, through the open file; false when the system refuses it or
   // the file is no longer the regular file that was opened.
@@ -74,14 +82,18 @@ struct FolderEntry {
 class FolderSearch {
  public:
   // Starts the search of the folder (path with a trailing delimiter). A failed start yields
-  // no entries.
+  // no entries and counts as failed.
   explicit FolderSearch(const std::string& folder);
   ~FolderSearch();
   FolderSearch(const FolderSearch&) = delete;
   FolderSearch& operator=(const FolderSearch&) = delete;
 
-  // Fetches the next entry; false at the end.
+  // Fetches the next entry; false at the end, or when the listing failed. An interrupted read
+  // is tried again.
   bool Next(FolderEntry& entry);
+  // After Next returned false: true when the listing did not reach its end (it could not be
+  // opened, or reading it failed part-way), so that the entries had were not all there are.
+  bool Failed() const;
 
  private:
   struct Impl;

@@ -3,6 +3,9 @@
 
 #include "platform/local_time.h"
 
+#include "platform/exception.h"
+#include "platform/log.h"
+
 namespace shotdater {
 
 namespace {
@@ -85,16 +88,25 @@ UnixSeconds LocalToUtc(const TDateTime& local) {
   return wall - LocalOffsetAt(wall - before);
 }
 
-FileDate FileDateOfInstant(const FileInstant& instant) {
-  if (instant.seconds < kBeforeFileDates || instant.seconds > kAfterFileDates) {
-    return kFileDateReadFailed;
+TDateTime LocalTimeOfInstant(const FileInstant& instant) {
+  if (instant.seconds >= kBeforeFileDates && instant.seconds <= kAfterFileDates) {
+    const TDateTime local = UtcToLocal(instant.seconds);
+    if (local.year >= kFirstStampYear && local.year <= kLastStampYear) return local;
   }
-  const FileDate fileDate = DateTimeToFileDate(UtcToLocal(instant.seconds));
-  return fileDate == kNoFileDate ? kFileDateReadFailed : fileDate;
+  throw EConvertError(MessageText(Message::kNoFileDate));
 }
 
-FileInstant InstantOfFileDate(FileDate fileDate) {
-  return FileInstant{LocalToUtc(FileDateToDateTime(fileDate)), 0};
+bool InstantOfLocalTime(const TDateTime& local, FileInstant& instant) {
+  if (local.year < kFirstStampYear || local.year > kLastStampYear) return false;
+  instant = FileInstant{LocalToUtc(local), 0};
+  return true;
+}
+
+bool KeptAsAsked(const FileInstant& asked, const FileInstant& stored) {
+  // FAT keeps local times in two-second steps; every offset since 1980 is whole minutes, so
+  // the even local second is the even second since 1970 too.
+  const FileInstant even{asked.seconds - (asked.seconds % 2 + 2) % 2, 0};
+  return stored == asked || stored == even;
 }
 
 }  // namespace shotdater

@@ -4,6 +4,7 @@
 // twice or never.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/datetime.h"
 #include "platform/files.h"
@@ -21,6 +22,13 @@ int LocalOffsetAt(UnixSeconds utc);
 // regional settings changed. Nothing to forget on POSIX.
 void ResetTimeZoneCache();
 
+// The value of TZ when it names a zone whose data cannot be read where the C library looks for
+// it ("Asia/Tokyo" in a system without the zone data, a mistyped name): the library would then
+// take UTC in silence, and every time would be hours off. Empty when TZ is unset, empty, a
+// POSIX rule such as "JST-9", a name for UTC itself, or a zone whose data is there. Windows
+// takes its zone from the system, never from TZ: always empty there.
+std::string UnloadableTimeZone();
+
 // The local calendar time of an instant.
 TDateTime UtcToLocal(UnixSeconds utc);
 // The instant of a local time. A local time that the clock shows twice (clocks going back) or
@@ -28,11 +36,19 @@ TDateTime UtcToLocal(UnixSeconds utc);
 // change. Depends only on the value and the zone, never on earlier calls.
 UnixSeconds LocalToUtc(const TDateTime& local);
 
-// The file date of a last-write time: its local time, cut to the even second at or below;
-// kFileDateReadFailed when that lies outside 1980 to 2107.
-FileDate FileDateOfInstant(const FileInstant& instant);
-// The last-write time of a file date, in whole seconds. Throws EConvertError for a value that is
-// no file date, as FileDateToDateTime does.
-FileInstant InstantOfFileDate(FileDate fileDate);
+// The years whose times the program sets and reads: those a file date of FAT holds, so that a
+// photo's time is the same on every file system and system.
+inline constexpr int kFirstStampYear = 1980;
+inline constexpr int kLastStampYear = 2107;
+
+// The local time of a last-write time, to the second (its fraction cut). Throws
+// EConvertError("日付に変換できない値が渡されました") when it lies outside the stamp years.
+TDateTime LocalTimeOfInstant(const FileInstant& instant);
+// The last-write time of a local time, to its second; false when the local time lies outside
+// the stamp years.
+bool InstantOfLocalTime(const TDateTime& local, FileInstant& instant);
+// Whether the time read back after setting asked is the one asked: exactly, or cut to the even
+// second, which is all that a file system with two-second times (FAT on a memory card) keeps.
+bool KeptAsAsked(const FileInstant& asked, const FileInstant& stored);
 
 }  // namespace shotdater

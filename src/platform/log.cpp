@@ -19,6 +19,7 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kWarnNoKind, kWarning, "変換する種類を選択してください"},
     MessageEntry{Message::kWarnNoKindTitle, kWarning, "変換エラー"},
     MessageEntry{Message::kFailedWith, kFailure, "×%s"},
+    MessageEntry{Message::kFolderUnreadable, kFailure, "×フォルダが読めません"},
     MessageEntry{Message::kCannotOpen, kFailure, "×ファイルが開けません"},
     MessageEntry{Message::kCannotRead, kFailure, "×ファイルが読めません"},
     MessageEntry{Message::kNoExif, kFailure, "×Exif情報がありません"},
@@ -37,6 +38,7 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kNoFileDate, kFailure, "日付に変換できない値が渡されました"},
     MessageEntry{Message::kNotADateTime, kFailure, "'%s' は日付または時刻ではありません"},
     MessageEntry{Message::kCannotWriteSettings, kFailure, "%s に書き込めません"},
+    MessageEntry{Message::kZoneNotLoaded, kFailure, "タイムゾーン「%s」のデータが読めません"},
 };
 
 // The table is in the order of the enumeration, so a message is its own index.

@@ -20,11 +20,12 @@ enum class LineKind {
 // The program's texts. "%s" in a text stands for an argument, in order.
 enum class Message {
   // Lines of the batch.
-  kFileName,         // the name of a file about to be treated
-  kFolderSearched,   // a folder whose files are treated next
-  kWarnNoKind,       // the warning box's text when neither kind of file is chosen
-  kWarnNoKindTitle,  // and its caption
-  kFailedWith,       // an error that ended the treatment of one file, with its message
+  kFileName,          // the name of a file about to be treated
+  kFolderSearched,    // a folder whose files are treated next
+  kWarnNoKind,        // the warning box's text when neither kind of file is chosen
+  kWarnNoKindTitle,   // and its caption
+  kFailedWith,        // an error that ended the treatment of one file, with its message
+  kFolderUnreadable,  // a folder whose listing could not be read, or a dropped item not checked
   // Lines of the date readers.
   kCannotOpen,
   kCannotRead,
@@ -44,6 +45,7 @@ enum class Message {
   kNoFileDate,
   kNotADateTime,
   kCannotWriteSettings,
+  kZoneNotLoaded,  // the time zone that TZ names has no data: every time would be off
 };
 
 LineKind KindOf(Message message);

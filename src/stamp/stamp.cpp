@@ -1,11 +1,33 @@
 #include "stamp/stamp.h"
 
 #include "platform/datetime.h"
+#include "platform/exception.h"
 #include "platform/local_time.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
 
 namespace shotdater {
+
+namespace {
+
+// The photo's time now, to the second; raises when it has none the program can show.
+TDateTime OldTime(PhotoFile& photo, FileInstant& instant) {
+  if (!photo.LastWrite(instant)) throw EConvertError(MessageText(Message::kNoFileDate));
+  return LocalTimeOfInstant(instant);
+}
+
+// Whether the photo already has the time its date text gives, as a stamping leaves it. A text
+// that does not parse raises later, after the backup, as ever.
+bool AlreadyStamped(const DateText& dateText, const FileInstant& current) {
+  try {
+    FileInstant wanted;
+    return InstantOfLocalTime(StrToDateTime(dateText), wanted) && KeptAsAsked(wanted, current);
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 std::string BackupName(const std::string& path) {
   std::string extension = ExtractFileExt(path);
@@ -21,11 +43,15 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
     return;
   }
   FileInstant oldInstant;
-  const FileDate oldDate =
-      photo.LastWrite(oldInstant) ? FileDateOfInstant(oldInstant) : kFileDateReadFailed;
-  const TDateTime oldTime = FileDateToDateTime(oldDate);
+  const TDateTime oldTime = OldTime(photo, oldInstant);
 
-  if (makeBackup && !photo.CopyTo(BackupName(path))) {
+  const std::string backup = BackupName(path);
+  // A photo stamped before (a second drop, a run after an interruption) has the bytes it always
+  // had: its earlier backup, made before that stamping, holds the same and the time it had
+  // before, which a new copy would lose.
+  const bool keepEarlier =
+      makeBackup && AlreadyStamped(dateText, oldInstant) && KindOfPath(backup) == PathKind::kFile;
+  if (makeBackup && !keepEarlier && !photo.CopyTo(backup)) {
     // An interrupted copy is no failure of the backup: the user asked to stop, and a photo
     // whose backup was not made keeps its time.
     if (StopRequested()) return;
@@ -34,16 +60,17 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
 
   const TDateTime newTime = StrToDateTime(dateText);
   Log(log, Message::kDateChanged, {DateTimeToStr(oldTime), DateTimeToStr(newTime)});
-  const FileDate newDate = DateTimeToFileDate(newTime);
-  if (newDate == kNoFileDate) {
+  FileInstant wanted;
+  if (!InstantOfLocalTime(newTime, wanted)) {
     Log(log, Message::kCannotSetDate);
     return;
   }
   // A file system may take a time and keep another one (one that ends in 2038, or keeps
-  // coarser steps): only the time read back counts.
-  const FileInstant wanted = InstantOfFileDate(newDate);
+  // coarser steps than FAT's two seconds): only the time read back counts.
   FileInstant stored;
-  if (photo.SetLastWrite(wanted) && photo.LastWrite(stored) && stored == wanted) return;
+  if (photo.SetLastWrite(wanted) && photo.LastWrite(stored) && KeptAsAsked(wanted, stored)) {
+    return;
+  }
   Log(log, Message::kCannotSetDate);
   photo.SetLastWrite(oldInstant);
 }

@@ -12,6 +12,8 @@
 
 #include "platform/datetime.h"
 #include "platform/exception.h"
+#include "support/scoped_env.h"
+#include "support/system_files.h"
 
 namespace shotdater {
 namespace {
@@ -66,6 +68,24 @@ TEST_F(StartUpTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject)
     std::vector<std::string> boxes;
     EXPECT_EQ(RunGuarded(c.program, [&](const std::string& text) { boxes.push_back(text); }), 0);
     EXPECT_EQ(boxes, c.boxes);
+  }
+}
+
+// A time zone without its data would set every photo hours off: the window shows the error box
+// naming it and ends before anything is touched. Windows takes its zone from the system, never
+// from TZ, and starts.
+TEST_F(StartUpTest, AZoneWithoutItsDataEndsTheStartWithTheErrorBox) {
+  const test::ScopedTimeZone zone("Asia/Nowhere");
+  bool ran = false;
+  std::vector<std::string> boxes;
+  EXPECT_EQ(
+      RunGuarded([&] { ran = true; }, [&](const std::string& text) { boxes.push_back(text); }), 0);
+  if (test::kOnWindows) {
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(boxes.empty());
+  } else {
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(boxes, std::vector<std::string>{"タイムゾーン「Asia/Nowhere」のデータが読めません"});
   }
 }
 

@@ -44,7 +44,8 @@ constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 // under.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, int out) {
+  // tz: the value of TZ for the program.
+  Child(const std::vector<std::string>& args, int out, const std::string& tz = "Europe/Berlin") {
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) return;
     std::vector<std::string> strings{SHOTDATER_CLI_EXE};
@@ -53,8 +54,8 @@ class Child {
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::string lcAll = "LC_ALL=C";
-    std::string tz = "TZ=Europe/Berlin";
-    char* envp[] = {lcAll.data(), tz.data(), nullptr};
+    std::string tzSetting = "TZ=" + tz;
+    char* envp[] = {lcAll.data(), tzSetting.data(), nullptr};
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out, STDOUT_FILENO);
@@ -127,6 +128,55 @@ TEST(CliExe, UsageErrorsExitWithTwo) {
   }
 }
 
+// A time zone whose data is missing (a minimal system, a mistyped name) would set every photo
+// hours off: the program says which zone and stops before it touches a file. A rule and a zone
+// that is there work.
+TEST(CliExe, ATimeZoneWithoutItsDataStopsBeforeAnyFile) {
+  struct Case {
+    const char* tz;
+    int status;
+  };
+  const std::array<Case, 5> cases{{
+      {"Asia/Nowhere", kExitUsage},
+      {":Asia/Nowhere", kExitUsage},
+      {"Nowhere", kExitUsage},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", kExitOk},
+      {"Europe/Berlin", kExitOk},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    test::TempFolder folder;
+    const std::string photo = folder.Write("IMG_0001.JPG", MakeJpeg());
+    SetMtimeUtc(photo, kOldUtc);
+    FileOut out(folder / "out.txt");
+    Child child({photo}, out.Fd(), c.tz);
+    EXPECT_EQ(child.Wait(), c.status);
+    if (c.status == kExitOk) {
+      EXPECT_EQ(child.err, "");
+      EXPECT_EQ(MtimeUtc(photo), test::UtcSeconds(2008, 10, 30, 16, 3, 40));
+    } else {
+      EXPECT_EQ(child.err,
+                "shotdater-cli: タイムゾーン「" + std::string(c.tz) + "」のデータが読めません\n");
+      EXPECT_EQ(ReadText(folder / "out.txt"), "");
+      EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+      EXPECT_EQ(test::Names(folder.Path()), (std::vector<std::string>{"IMG_0001.JPG", "out.txt"}));
+    }
+  }
+}
+
+// Whether the process holds a file open in folder other than photo: its backup copy, named or
+// not.
+bool HoldsFileBeside(pid_t pid, const std::string& folder, const std::string& photo) {
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (error) continue;
+    const std::string name = target.string();
+    if (name.starts_with(folder + "/") && name != photo) return true;
+  }
+  return false;
+}
+
 // SIGINT, SIGTERM and SIGHUP in the middle of a backup: the copy stops and leaves nothing
 // beside the photo, which keeps its time; the lines so far are written; the status is 128 plus
 // the signal's number.
@@ -144,15 +194,16 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
 
     Child child({photo}, out.Fd());
     ASSERT_GT(child.Pid(), 0);
-    // Wait for the temporary copy to appear, then send the signal.
+    // Wait until the program holds its copy open (a file without a name where the file
+    // system has them, so it is looked for among the program's open files), then send the
+    // signal.
     bool copying = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!copying && std::chrono::steady_clock::now() < deadline) {
-      for (const std::string& name : test::Names(photos))
-        copying |= name.starts_with("big_jpg.bak.");
+      copying = HoldsFileBeside(child.Pid(), photos, photo);
       if (!copying) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ASSERT_TRUE(copying) << "no temporary copy seen";
+    ASSERT_TRUE(copying) << "no copy seen";
     ASSERT_EQ(::kill(child.Pid(), signal), 0);
 
     EXPECT_EQ(child.Wait(), 128 + signal);

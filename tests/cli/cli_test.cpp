@@ -11,6 +11,7 @@
 #include <streambuf>
 
 #include "platform/datetime.h"
+#include "platform/faults.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
@@ -19,6 +20,7 @@
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/scoped_faults.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -145,6 +147,26 @@ TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
       folder_.Write("d.CR3", test::MakeCr3({.cmt1 = test::Cmt1Tiff(false, "", false)}));
   EXPECT_EQ(Run({"--no-backup", noDate}), kExitFailures);
   EXPECT_EQ(OutLines(), (std::vector<std::string>{"d.CR3", "日付情報が見つかりません"}));
+}
+
+// A folder that cannot be read, or a path that cannot be checked, is a failure: the status says
+// so, and a path that cannot be checked is not called missing.
+TEST_F(CliTest, UnreadableFoldersAndPathsExitWithFailures) {
+  const std::string card = folder_.Write("card/a.jpg", MakeJpeg());
+  const std::string single = folder_.Write("single.jpg", MakeJpeg());
+  {
+    const test::ScopedFaults faults({{FaultPoint::kListNext, Fault::kIoError, "card", 0, -1, {}}});
+    EXPECT_EQ(Run({"--no-backup", folder_ / "card"}), kExitFailures);
+  }
+  EXPECT_EQ(OutLines().back(), "×フォルダが読めません");
+  EXPECT_EQ(err_.str(), "");
+  {
+    const test::ScopedFaults faults({{FaultPoint::kExamine, Fault::kIoError, "single", 0, -1, {}}});
+    EXPECT_EQ(Run({"--no-backup", single}), kExitFailures);
+  }
+  EXPECT_EQ(OutLines(), (std::vector<std::string>{"single.jpg", "×フォルダが読めません"}));
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Run({"--no-backup", folder_ / "card"}), kExitOk);
 }
 
 // A tree of mixed files, as a camera card copied into folders would be: every photo with a date

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/stop.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"
 #include "support/scoped_env.h"
+#include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -256,6 +258,56 @@ TEST(PhotoFileCopyTo, FailsLeavingNothingBehind) {
     EXPECT_EQ(test::ReadAll(earlier), Bytes({'e', 'a', 'r', 'l', 'i', 'e', 'r'})) << earlier;
   }
   EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
+}
+
+// A copy has no name until it is whole, so that a process killed meanwhile (SIGKILL, a crash, a
+// power cut) leaves nothing beside the photo; where the file system makes no unnamed files it is
+// written under a temporary name, as the second row shows the test would see. Also an earlier
+// backup that is a link in a loop cannot be examined, and is kept.
+TEST(PhotoFileCopyTo, NoNamedFileWhileTheCopyIsMade) {
+  struct Case {
+    const char* why;
+    Fault unnamed;
+    bool namedWhileCopying;
+  };
+  const std::array<Case, 2> cases{{
+      {"unnamed until whole", Fault::kNone, false},
+      {"no unnamed files", Fault::kUnsupported, true},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder temp;
+    const Bytes contents = Pattern(100'000);
+    const std::string source = temp.Write("IMG_0001.JPG", contents);
+    const std::string target = temp.Write("IMG_0001_JPG.bak", "earlier");
+    std::vector<std::string> whileCopying;
+    std::string folder = temp.Path();
+    test::ScopedFaults faults({
+        {FaultPoint::kUnnamed, c.unnamed, {}, 0, -1, {}},
+        {FaultPoint::kCopyStep,
+         Fault::kNone,
+         {},
+         0,
+         1,
+         [&] { whileCopying = test::Names(folder); }},
+    });
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
+    ASSERT_NE(photo, nullptr);
+    ASSERT_TRUE(photo->CopyTo(target));
+    EXPECT_EQ(whileCopying.size() > 2, c.namedWhileCopying);
+    EXPECT_EQ(test::Names(temp.Path()),
+              (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
+    EXPECT_TRUE(test::ReadAll(target) == contents);
+  }
+
+  TempFolder temp;
+  const std::string source = temp.Write("a.jpg", "photo");
+  fs::create_symlink("a_jpg.bak", test::U8Path(temp / "a_jpg.bak"));
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_FALSE(photo->CopyTo(temp / "a_jpg.bak"));
+  EXPECT_TRUE(fs::is_symlink(test::U8Path(temp / "a_jpg.bak")));
+  EXPECT_EQ(test::Names(temp.Path()), (std::vector<std::string>{"a.jpg", "a_jpg.bak"}));
 }
 
 // Deeper than the system's path limit: every call that takes a path still reaches the file.

@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
+#include "platform/faults.h"
 #include "platform/files.h"
+#include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -19,26 +21,58 @@ TEST(FileTests, FoldersFilesAndWhatIsNeither) {
   TempFolder temp;
   const std::string file = temp.Write("a.jpg", "x");
   const std::string folder = temp.MakeFolder("folder.jpg");
+  using enum PathKind;
   struct Case {
     std::string path;
     bool folder;
     bool file;
+    PathKind kind;
   };
-  const std::array<Case, 8> cases{{
-      {file, false, true},
-      {folder, true, false},
-      {folder + kDelimiter, true, false},
-      {temp / "missing.jpg", false, false},
-      {temp / "missing/a.jpg", false, false},
-      {file + kDelimiter + "a.jpg", false, false},
-      {"", false, false},
+  const std::array<Case, 9> cases{{
+      {file, false, true, kFile},
+      {folder, true, false, kFolder},
+      {folder + kDelimiter, true, false, kFolder},
+      {temp / "missing.jpg", false, false, kMissing},
+      {temp / "missing/a.jpg", false, false, kMissing},
+      {file + kDelimiter + "a.jpg", false, false, kMissing},
+      {"", false, false, kMissing},
+      {temp.Path() + kDelimiter + std::string(33'000, 'a'), false, false, kMissing},
       // A device is an entry that is no folder; opening it as a photo is refused.
-      {test::kDevice, false, true},
+      {test::kDevice, false, true, kFile},
   }};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.path.substr(0, 300));
     EXPECT_EQ(DirectoryExists(c.path), c.folder);
     EXPECT_EQ(FileExists(c.path), c.file);
+    EXPECT_EQ(KindOfPath(c.path), c.kind);
+  }
+}
+
+// A check that fails for another reason than absence (a failing card or share) is no proof that
+// nothing is there; an interrupted one is tried again.
+TEST(FileTests, ACheckThatFailsIsNoAbsence) {
+  TempFolder temp;
+  const std::string file = temp.Write("a.jpg", "x");
+  const std::string folder = temp.MakeFolder("b");
+  struct Case {
+    const char* why;
+    Fault fault;
+    int times;
+    std::string path;
+    PathKind kind;
+  };
+  const std::array<Case, 4> cases{{
+      {"an I/O error on a file", Fault::kIoError, -1, file, PathKind::kUnknown},
+      {"an I/O error on a folder", Fault::kIoError, -1, folder, PathKind::kUnknown},
+      {"interrupted once", Fault::kInterrupted, 1, folder,
+       // Windows has no interrupted calls: its check fails like any other.
+       test::kOnWindows ? PathKind::kUnknown : PathKind::kFolder},
+      {"interrupted for ever", Fault::kInterrupted, -1, file, PathKind::kUnknown},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::ScopedFaults faults({{FaultPoint::kExamine, c.fault, {}, 0, c.times, {}}});
+    EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }
 

@@ -16,7 +16,7 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 15> cases{{
+  const std::array<Case, 16> cases{{
       {Message::kCannotOpen, "×ファイルが開けません", kFailure},
       {Message::kCannotRead, "×ファイルが読めません", kFailure},
       {Message::kNoExif, "×Exif情報がありません", kFailure},
@@ -27,6 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
       {Message::kReadFailedLater, "×ファイルが読めなくなりました", kFailure},
       {Message::kNotRaw, "×RAWデータではありません", kFailure},
       {Message::kCannotFind, "×ファイルが見つかりません", kFailure},
+      {Message::kFolderUnreadable, "×フォルダが読めません", kFailure},
       {Message::kBackupFailed, "バックアップの作成に失敗しましたが、処理を続けます", kWarning},
       {Message::kCannotSetDate, "×日付が変更できません", kFailure},
       {Message::kNoFileDate, "日付に変換できない値が渡されました", kFailure},
@@ -47,7 +48,7 @@ TEST(LogTest, ArgumentsTakeTheirPlacesInOrder) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 6> cases{{
+  const std::array<Case, 7> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/2008/"}, "/photos/2008/を検索", kPlain},
       {Message::kDateChanged,
@@ -63,6 +64,10 @@ TEST(LogTest, ArgumentsTakeTheirPlacesInOrder) {
       {Message::kCannotWriteSettings,
        {"/home/me/.config/shotdater.ini"},
        "/home/me/.config/shotdater.ini に書き込めません",
+       kFailure},
+      {Message::kZoneNotLoaded,
+       {":Asia/Tokyo"},
+       "タイムゾーン「:Asia/Tokyo」のデータが読めません",
        kFailure},
   }};
   for (const Case& c : cases) {

@@ -8,14 +8,17 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
+#include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -234,6 +237,57 @@ TEST(PhotoFile, AFailedCopyLeavesNothingBehind) {
     EXPECT_TRUE(Names(folder).empty());
   }
   EXPECT_EQ(test::ReadAll(photo), contents);
+}
+
+// Faults of failing storage while the backup is copied: a copy that is not exactly the photo
+// as it was opened is no backup, and an earlier backup that cannot be examined may be there and
+// is kept. Neither leaves anything beside the photo.
+TEST(PhotoFile, CopyToMakesAWholeBackupOrNone) {
+  const Bytes contents = Pattern(2'700);
+  const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  struct Case {
+    const char* why;
+    test::FaultRule rule;
+    bool copied;
+  };
+  std::string photo;  // the photo of the case at hand, for what another program does to it
+  const auto grow = [&photo] {
+    std::ofstream(test::U8Path(photo), std::ios::binary | std::ios::app) << "more";
+  };
+  const std::array<Case, 6> cases{{
+      {"as it is", {FaultPoint::kCopyStep, Fault::kNone, {}, 0, 0, {}}, true},
+      // A flaky share or a file system that lies: the end comes before the photo's size.
+      {"the copy ends early", {FaultPoint::kCopyStep, Fault::kEndsEarly, {}, 0, -1, {}}, false},
+      // Another program writes to the photo while it is copied.
+      {"the photo grows meanwhile", {FaultPoint::kCopyStep, Fault::kNone, {}, 0, 1, grow}, false},
+      {"the earlier backup cannot be examined",
+       {FaultPoint::kExamine, Fault::kIoError, "IMG_0001_JPG.bak", 0, -1, {}},
+       false},
+      {"its examination is interrupted once",
+       {FaultPoint::kExamine, Fault::kInterrupted, "IMG_0001_JPG.bak", 0, 1, {}},
+       // Windows has no interrupted calls: its check fails like any other.
+       !test::kOnWindows},
+      // FAT and some shares make no unnamed files: the copy is written under a name instead.
+      {"no unnamed files", {FaultPoint::kUnnamed, Fault::kUnsupported, {}, 0, -1, {}}, true},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder temp;
+    photo = temp.Write("IMG_0001.JPG", contents);
+    ASSERT_TRUE(test::SetTimes(photo, kOldTimes));
+    const std::string backup = temp.Write("IMG_0001_JPG.bak", earlier);
+    const FileInstant earlierTime = At(2001, 1, 1, 0, 0, 0);
+    ASSERT_TRUE(test::SetTimes(backup, {earlierTime, earlierTime}));
+    {
+      const std::unique_ptr<PhotoFile> file = PhotoFile::Open(photo);
+      ASSERT_NE(file, nullptr);
+      test::ScopedFaults faults({c.rule});
+      EXPECT_EQ(file->CopyTo(backup), c.copied);
+    }
+    EXPECT_EQ(test::ReadAll(backup), c.copied ? contents : earlier);
+    EXPECT_EQ(test::TimesOf(backup).write, c.copied ? kOldTimes.write : earlierTime);
+    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
+  }
 }
 
 // What stands under the photo's name when its time is set, after the backup copy, is not the

@@ -6,8 +6,10 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/faults.h"
 #include "platform/stop.h"
 #include "stamp_fixture.h"
+#include "support/scoped_faults.h"
 
 namespace shotdater {
 namespace {
@@ -74,6 +76,86 @@ TEST_F(StampTest, AReadOnlyEarlierBackupIsKeptAndThePhotoStillStamped) {
     EXPECT_EQ(fs::status(test::U8Path(backup)).permissions() & anyWrite, fs::perms::none);
     EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 17, 3, 40));
     fs::permissions(test::U8Path(backup), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// A photo that already has its time (a second drop, a run after an interruption) keeps its
+// earlier backup, which holds the same bytes and the time the photo had before: no new copy. The
+// lines are those of any stamping. Without an earlier backup it is backed up as always.
+TEST_F(StampTest, APhotoAlreadyAtItsTimeKeepsItsEarlierBackup) {
+  const std::int64_t shot = LocalToUtc(2008, 10, 30, 12, 34, 57);
+  const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  struct Case {
+    const char* why;
+    std::int64_t photoTime;
+    bool earlierBackup;
+    bool kept;
+    const char* line;
+  };
+  const std::array<Case, 4> cases{{
+      {"stamped before", shot, true, true, "2008/10/30 12:34:57 -> 2008/10/30 12:34:57"},
+      // As a file system of two-second times, or an older version, left it.
+      {"cut to the even second", shot - 1, true, true,
+       "2008/10/30 12:34:56 -> 2008/10/30 12:34:57"},
+      {"stamped before, no backup yet", shot, false, false,
+       "2008/10/30 12:34:57 -> 2008/10/30 12:34:57"},
+      {"another time", kOldUtc, true, false, "2020/01/02 3:04:06 -> 2008/10/30 12:34:57"},
+  }};
+  const std::string backup = folder_ / "IMG_0001_JPG.bak";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove(test::U8Path(backup));
+    if (c.earlierBackup) {
+      folder_.Write("IMG_0001_JPG.bak", earlier);
+      SetMtimeUtc(backup, 1'000'000'000);
+    }
+    SetMtimeUtc(photo_, c.photoTime);
+    log_.lines.clear();
+
+    Stamp(photo_, "2008/10/30 12:34:57", true, log_);
+    EXPECT_EQ(log_.lines, std::vector<std::string>{c.line});
+    EXPECT_EQ(ReadAll(backup), c.kept ? earlier : original_);
+    EXPECT_EQ(MtimeUtc(backup), c.kept ? 1'000'000'000 : c.photoTime);
+    EXPECT_EQ(MtimeUtc(photo_), shot);
+    EXPECT_EQ(Contents(), original_);
+  }
+}
+
+// Failing storage at the platform's seam while the backup is made: the warning, the photo still
+// stamped, the earlier backup as it was, nothing left beside the photo.
+TEST_F(StampTest, ABackupThatCannotBeMadeWholeKeepsTheEarlierOne) {
+  struct Case {
+    const char* why;
+    test::FaultRule rule;
+  };
+  const std::array<Case, 3> cases{{
+      {"the copy ends early", {FaultPoint::kCopyStep, Fault::kEndsEarly, {}, 0, -1, {}}},
+      {"the earlier backup cannot be examined",
+       {FaultPoint::kExamine, Fault::kIoError, "IMG_0001_JPG.bak", 0, -1, {}}},
+      {"every check fails", {FaultPoint::kExamine, Fault::kIoError, {}, 0, -1, {}}},
+  }};
+  const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  const std::string backup = folder_ / "IMG_0001_JPG.bak";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove(test::U8Path(backup));
+    folder_.Write("IMG_0001_JPG.bak", earlier);
+    SetMtimeUtc(backup, 1'000'000'000);
+    SetMtimeUtc(photo_, kOldUtc);
+    log_.lines.clear();
+    {
+      const test::ScopedFaults faults({c.rule});
+      Stamp(photo_, "2008/10/30 17:03:40", true, log_);
+    }
+    EXPECT_EQ(log_.lines,
+              (std::vector<std::string>{"バックアップの作成に失敗しましたが、処理を続けます",
+                                        std::string(kOldText) + " -> 2008/10/30 17:03:40"}));
+    EXPECT_EQ(ReadAll(backup), earlier);
+    EXPECT_EQ(MtimeUtc(backup), 1'000'000'000);
+    EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 17, 3, 40));
+    EXPECT_EQ(Contents(), original_);
+    EXPECT_EQ(SortedNames(folder_.Path()),
+              (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
   }
 }
 

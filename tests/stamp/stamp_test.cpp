@@ -12,6 +12,7 @@
 #include "support/file_times.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/system_files.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -81,10 +82,17 @@ TEST_F(StampTest, UsesTheDaylightSavingOffsetOfTheDateItself) {
   EXPECT_EQ(Contents(), original_);
 }
 
-TEST_F(StampTest, OddSecondsAreShownButCutToTheEvenSecondOnTheFile) {
+// The photo's time to the second, as the log shows it; the old time is shown to the second too
+// (its fraction cut), and a second drop finds the photo at its time.
+TEST_F(StampTest, OddSecondsAreSetExactlyAndShownAsTheyAre) {
+  const test::Times before = test::TimesOf(photo_);
+  ASSERT_TRUE(test::SetTimes(photo_, {before.access, FileInstant{kOldUtc + 1, 900'000'000}}));
   Stamp(photo_, "2008/10/30 12:34:57", false, log_);
-  EXPECT_EQ(log_.lines.at(0), std::string(kOldText) + " -> 2008/10/30 12:34:57");
-  EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 12, 34, 56));
+  Stamp(photo_, "2008/10/30 12:34:57", false, log_);
+  EXPECT_EQ(log_.lines, (std::vector<std::string>{"2020/01/02 3:04:07 -> 2008/10/30 12:34:57",
+                                                  "2008/10/30 12:34:57 -> 2008/10/30 12:34:57"}));
+  EXPECT_EQ(test::TimesOf(photo_).write, (FileInstant{LocalToUtc(2008, 10, 30, 12, 34, 57), 0}));
+  EXPECT_EQ(Contents(), original_);
 }
 
 TEST_F(StampTest, MidnightAndDateOnlyTextsShowTheDateAlone) {

@@ -13,6 +13,7 @@ namespace shotdater {
 namespace {
 
 using test::MtimeUtc;
+using test::SetMtimeUtc;
 using test::StampTest;
 using test::UtcSeconds;
 
@@ -91,19 +92,44 @@ TEST_F(StampTest, ATimeTheFileSystemDoesNotKeepIsReportedAndTheOldTimePutBack) {
   }
 }
 
-// What a file system stores exactly is taken, and not set twice.
-TEST_F(StampTest, ATimeKeptExactlyIsSetOnce) {
-  auto real = PhotoFile::Open(photo_);
-  ASSERT_NE(real, nullptr);
-  ForgetfulPhotoFile photo(
-      std::move(real),
-      [](const FileInstant& asked) -> std::optional<FileInstant> { return asked; });
-  StampFileDate(photo, photo_, "2040/06/01 12:00:00", false, log_);
-  EXPECT_EQ(log_.lines,
-            std::vector<std::string>{std::string(kOldText) + " -> 2040/06/01 12:00:00"});
-  ASSERT_EQ(photo.asked.size(), 1u);
-  EXPECT_EQ(photo.asked[0], (FileInstant{UtcSeconds(2040, 6, 1, 10, 0, 0), 0}));
-  EXPECT_EQ(MtimeUtc(photo_), UtcSeconds(2040, 6, 1, 10, 0, 0));
+// What a file system stores exactly is taken, and not set twice; so is what one of two-second
+// times (FAT on a memory card) stores: the time cut to the even second.
+TEST_F(StampTest, ATimeKeptAsAFileSystemCanIsSetOnce) {
+  struct Case {
+    const char* name;
+    const char* text;
+    ForgetfulPhotoFile::Store store;
+    std::int64_t stored;
+  };
+  const std::array<Case, 3> cases{{
+      {"exactly", "2040/06/01 12:00:01",
+       [](const FileInstant& asked) -> std::optional<FileInstant> { return asked; },
+       UtcSeconds(2040, 6, 1, 10, 0, 1)},
+      {"two-second steps, odd", "2008/10/30 12:34:57",
+       [](const FileInstant& asked) -> std::optional<FileInstant> {
+         return FileInstant{asked.seconds - asked.seconds % 2, 0};
+       },
+       UtcSeconds(2008, 10, 30, 11, 34, 56)},
+      {"two-second steps, even", "2008/10/30 12:34:58",
+       [](const FileInstant& asked) -> std::optional<FileInstant> {
+         return FileInstant{asked.seconds - asked.seconds % 2, 0};
+       },
+       UtcSeconds(2008, 10, 30, 11, 34, 58)},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.lines.clear();
+    SetMtimeUtc(photo_, kOldUtc);
+    {
+      auto real = PhotoFile::Open(photo_);
+      ASSERT_NE(real, nullptr);
+      ForgetfulPhotoFile photo(std::move(real), c.store);
+      StampFileDate(photo, photo_, c.text, false, log_);
+      ASSERT_EQ(photo.asked.size(), 1u);
+    }
+    EXPECT_EQ(log_.lines, std::vector<std::string>{std::string(kOldText) + " -> " + c.text});
+    EXPECT_EQ(MtimeUtc(photo_), c.stored);
+  }
 }
 
 }  // namespace

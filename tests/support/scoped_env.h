@@ -41,6 +41,33 @@ class ScopedTimeZone {
   std::optional<std::string> old_;
 };
 
+#ifndef _WIN32
+// Sets one environment variable, or unsets it (nullptr), for one test and puts the old value
+// back afterwards; TZ is taken exactly as given, and the C library reads the zone again.
+class ScopedEnvVar {
+ public:
+  ScopedEnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnvVar() { Set(old_ ? old_->c_str() : nullptr); }
+  ScopedEnvVar(const ScopedEnvVar&) = delete;
+  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value) {
+      setenv(name_.c_str(), value, 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+    tzset();
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+#endif
+
 // Sets LC_TIME (and LC_CTYPE) to a locale; Ok() is false when the system lacks it.
 class ScopedLocale {
  public:

@@ -5,25 +5,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/posix/at_path_posix.h"
 
 namespace shotdater {
 
+namespace {
+
+// A read interrupted again and again is given up as failed rather than tried for ever.
+constexpr int kAttempts = 100;
+
+// Sets errno as the fault would.
+bool Injected(FaultPoint point, const std::string& folder) {
+  const Fault fault = InjectedFault(point, folder);
+  if (fault == Fault::kNone) return false;
+  errno = fault == Fault::kInterrupted ? EINTR : EIO;
+  return true;
+}
+
+}  // namespace
+
 struct FolderSearch::Impl {
+  std::string folder;
   DIR* dir = nullptr;
+  bool failed = false;
 };
 
 FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<Impl>()) {
+  impl_->folder = folder;
+  impl_->failed = true;
   // The listing stays open while the walk is down in a subfolder, so a program started
   // meanwhile must not inherit it.
   const posix::AtPath place(folder);
   if (!place.Ok()) return;
-  const int fd =
-      ::openat(place.Folder(), place.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  int fd = -1;
+  for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
+    fd = Injected(FaultPoint::kListOpen, folder)
+             ? -1
+             : ::openat(place.Folder(), place.Name(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno != EINTR) return;
+  }
   if (fd < 0) return;
   impl_->dir = ::fdopendir(fd);
-  if (impl_->dir == nullptr) ::close(fd);
+  if (impl_->dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  impl_->failed = false;
 }
 
 FolderSearch::~FolderSearch() {
@@ -32,8 +64,20 @@ FolderSearch::~FolderSearch() {
 
 bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  const dirent* found = ::readdir(impl_->dir);
-  if (found == nullptr) return false;
+  const dirent* found = nullptr;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // readdir tells the end from an error only by errno.
+    errno = 0;
+    found = Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
+    if (found != nullptr || errno != EINTR) break;
+  }
+  if (found == nullptr) {
+    impl_->failed = errno != 0;
+    // What came after a failed read is not trusted to be the rest of the listing.
+    ::closedir(impl_->dir);
+    impl_->dir = nullptr;
+    return false;
+  }
   entry.name = found->d_name;
   switch (found->d_type) {
     case DT_DIR:
@@ -52,6 +96,10 @@ bool FolderSearch::Next(FolderEntry& entry) {
       break;
   }
   return true;
+}
+
+bool FolderSearch::Failed() const {
+  return impl_->failed;
 }
 
 }  // namespace shotdater

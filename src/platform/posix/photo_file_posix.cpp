@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/buffered_read_stream.h"
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/write_beside_posix.h"
@@ -56,31 +57,52 @@ class DescriptorStream final : public BufferedReadStream {
   std::int64_t length_;
 };
 
-// Copies the whole of in to out. A clone shares the blocks on file systems that can;
-// copy_file_range stays in the kernel; the plain loop finishes whatever those two left. Each
-// step moves at most kCopyChunk bytes and gives up when a stop is requested.
-bool CopyContents(int in, int out) {
+// One step of the copy: the bytes moved, 0 at the end of in, -1 on an error. A test may make
+// the file end early here, as a flaky share does.
+ssize_t CopyStep(int in, off_t& inOffset, int out) {
+  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
+  return ::copy_file_range(in, &inOffset, out, nullptr, kCopyChunk, 0);
+}
+
+ssize_t ReadStep(int in, off_t inOffset, std::vector<char>& buffer) {
+  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
+  return ::pread(in, buffer.data(), buffer.size(), inOffset);
+}
+
+// Copies the whole of in, of the given size, to out. A clone shares the blocks on file systems
+// that can; copy_file_range stays in the kernel; the plain loop finishes whatever those two
+// left. Each step moves at most kCopyChunk bytes and gives up when a stop is requested. Whole
+// means exactly size bytes, with in still of that size at the end: a file that ends early (a
+// share that reports the end too soon) or that another program changed meanwhile makes no copy.
+bool CopyContents(int in, int out, off_t size) {
   if (StopRequested()) return false;
-  if (::ioctl(out, FICLONE, in) == 0) return true;
   off_t inOffset = 0;
-  for (;;) {
-    if (StopRequested()) return false;
-    const ssize_t copied = ::copy_file_range(in, &inOffset, out, nullptr, kCopyChunk, 0);
-    if (copied == 0) return true;
-    if (copied < 0 && errno != EINTR) break;
-  }
-  std::vector<char> buffer(1 << 20);
-  for (;;) {
-    if (StopRequested()) return false;
-    const ssize_t got = ::pread(in, buffer.data(), buffer.size(), inOffset);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
+  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kNone && ::ioctl(out, FICLONE, in) == 0) {
+    struct stat copied {};
+    inOffset = ::fstat(out, &copied) == 0 ? copied.st_size : -1;
+  } else {
+    bool inKernel = true;
+    while (inKernel) {
+      if (StopRequested()) return false;
+      const ssize_t copied = CopyStep(in, inOffset, out);
+      if (copied == 0) break;
+      if (copied < 0 && errno != EINTR) inKernel = false;
     }
-    if (!posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) return false;
-    inOffset += got;
+    std::vector<char> buffer(inKernel ? 0 : 1 << 20);
+    while (!inKernel) {
+      if (StopRequested()) return false;
+      const ssize_t got = ReadStep(in, inOffset, buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (!posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) return false;
+      inOffset += got;
+    }
   }
+  struct stat now {};
+  return inOffset == size && ::fstat(in, &now) == 0 && now.st_size == size;
 }
 
 class PosixPhotoFile final : public PhotoFile {
@@ -105,12 +127,12 @@ class PosixPhotoFile final : public PhotoFile {
     if (!writable_) return false;
     const int in = fd_;
     const struct stat& source = status_;
-    return posix::WriteBeside(target, source.st_mode & 07777 & ~(S_ISUID | S_ISGID), false,
-                              [in, &source](int out) {
-                                // The backup keeps the photo's old times.
-                                const timespec times[2] = {source.st_atim, source.st_mtim};
-                                return CopyContents(in, out) && ::futimens(out, times) == 0;
-                              });
+    return posix::WriteBeside(
+        target, source.st_mode & 07777 & ~(S_ISUID | S_ISGID), false, [in, &source](int out) {
+          // The backup keeps the photo's old times.
+          const timespec times[2] = {source.st_atim, source.st_mtim};
+          return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
+        });
   }
 
   bool SetLastWrite(const FileInstant& time) override {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/faults.h"
 #include "platform/posix/at_path_posix.h"
 
 namespace shotdater::posix {
@@ -50,16 +51,106 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+namespace {
+
+// The earlier target, when there is one, may be replaced: only a target known to be absent, or
+// a file that someone may write, is. A check that fails for another reason than absence (a
+// failing disk, a link that loops) keeps whatever may be there.
+bool MayReplace(const AtPath& place) {
+  struct stat earlier {};
+  int result;
+  do {
+    if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.Name());
+        fault != Fault::kNone) {
+      errno = fault == Fault::kInterrupted ? EINTR : EIO;
+      result = -1;
+    } else {
+      result = ::fstatat(place.Folder(), place.Name(), &earlier, 0);
+    }
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return errno == ENOENT;
+  // Root could rename over a read-only file; the user who made it read-only meant to keep it.
+  return !S_ISDIR(earlier.st_mode) && (earlier.st_mode & kAnyWrite) != 0;
+}
+
+// The folder part of a name as AtPath gives it ("." for a name without one).
+std::string FolderOfName(const std::string& name) {
+  const std::string::size_type slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : name.substr(0, slash);
+}
+
+// The name of a file without one, which links it into a folder.
+std::string ProcPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+enum class Named { kDone, kFailed, kCannot };
+
+// Gives the unnamed file a name beside the target, one that nothing had. kCannot when the system
+// cannot name it at all (no /proc and no right to link by descriptor), so that a named file is
+// written instead.
+Named NameBeside(int fd, const AtPath& place, std::string& siblingName) {
+  const std::string targetName = place.Name();
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    siblingName = SiblingName(targetName, attempt);
+    if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), place.Folder(), siblingName.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      return Named::kDone;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != ENOENT) return Named::kFailed;
+    // No /proc: linking by the descriptor itself needs a privilege that root has.
+    if (::linkat(fd, "", place.Folder(), siblingName.c_str(), AT_EMPTY_PATH) == 0) {
+      return Named::kDone;
+    }
+    if (errno == EEXIST) continue;
+    return errno == ENOENT || errno == EPERM ? Named::kCannot : Named::kFailed;
+  }
+  return Named::kFailed;
+}
+
+// Fills a file that has no name until it is whole, then names it and renames it over the
+// target: a process killed at any moment before leaves nothing beside the target. Empty when
+// the file system makes no unnamed files, or names none (then a named file is written).
+std::optional<bool> WriteUnnamed(const AtPath& place, std::optional<mode_t> mode, bool durable,
+                                 const std::function<bool(int fd)>& fill) {
+  const std::string name = place.Name();
+  const std::string folderPart = FolderOfName(name);
+  int fd;
+  if (InjectedFault(FaultPoint::kUnnamed, name) != Fault::kNone) {
+    fd = -1;
+  } else {
+    fd = ::openat(place.Folder(), folderPart.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                  mode ? 0600 : 0666);
+  }
+  if (fd < 0) return std::nullopt;
+  bool ok = fill(fd) && (!mode || ::fchmod(fd, *mode) == 0) && (!durable || ::fsync(fd) == 0);
+  std::string siblingName;
+  Named named = Named::kFailed;
+  if (ok) {
+    named = NameBeside(fd, place, siblingName);
+    ok = named == Named::kDone;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (named == Named::kCannot) return std::nullopt;
+  if (ok) ok = ::renameat(place.Folder(), siblingName.c_str(), place.Folder(), place.Name()) == 0;
+  if (!ok && named == Named::kDone) ::unlinkat(place.Folder(), siblingName.c_str(), 0);
+  return ok;
+}
+
+}  // namespace
+
 bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill) {
   const AtPath place(target, kSuffixLength);
-  if (!place.Ok()) return false;
-  struct stat earlier {};
-  if (::fstatat(place.Folder(), place.Name(), &earlier, 0) == 0) {
-    // Root could rename over a read-only file; the user who made it read-only meant to keep it.
-    if (S_ISDIR(earlier.st_mode) || (earlier.st_mode & kAnyWrite) == 0) return false;
+  if (!place.Ok() || !MayReplace(place)) return false;
+  if (const std::optional<bool> written = WriteUnnamed(place, mode, durable, fill)) {
+    return *written;
   }
 
+  // A file system without unnamed files (FAT on a memory card, some network shares): the new
+  // file has its name from the start, and is removed again on any failure.
   const std::string targetName = place.Name();
   std::string siblingName;
   int fd = -1;

@@ -16,9 +16,11 @@ namespace shotdater::posix {
 // Writes the contents through fill, which gets the new file's descriptor and returns false to
 // give up. The new file gets the permission bits mode (after fill, so that fill may still write
 // to it), or without one those of any new file (0666 less the umask); when durable, it is on
-// disk before the rename. An earlier target that is a folder, or
-// that nobody may write (no write bit, whoever runs the program), is kept and nothing is
-// written. False on any failure; no new file is left behind then.
+// disk before the rename. Where the file system can, the new file has no name until fill is
+// done (O_TMPFILE), so that a process killed meanwhile leaves nothing; elsewhere it is written
+// under its temporary name. An earlier target that is a folder, that nobody may write (no write
+// bit, whoever runs the program), or that cannot be examined, is kept and nothing is written.
+// False on any failure; no new file is left behind then.
 bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill);
 

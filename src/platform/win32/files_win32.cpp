@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/win32/wide_string.h"
 
@@ -11,9 +12,18 @@ namespace shotdater {
 
 namespace {
 
+// INVALID_FILE_ATTRIBUTES, with the last error set, when the path cannot be examined.
 DWORD Attributes(const std::string& path) {
+  if (InjectedFault(FaultPoint::kExamine, path) != Fault::kNone) {
+    SetLastError(ERROR_IO_DEVICE);
+    return INVALID_FILE_ATTRIBUTES;
+  }
   const std::wstring wide = win32::WidePath(path);
-  return wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  if (wide.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return GetFileAttributesW(wide.c_str());
 }
 
 }  // namespace
@@ -26,6 +36,25 @@ bool DirectoryExists(const std::string& path) {
 bool FileExists(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
+  }
+  // A missing folder on the way, a file taken for a folder, or a name that names nothing.
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return PathKind::kMissing;
+    default:
+      return PathKind::kUnknown;
+  }
 }
 
 bool GetFolderId(const std::string& path, FolderId& id) {

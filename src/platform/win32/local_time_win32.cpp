@@ -176,4 +176,9 @@ void ResetTimeZoneCache() {
   Zone().Reset();
 }
 
+std::string UnloadableTimeZone() {
+  // The zone is the system's: TZ has no say in the times the program sets.
+  return {};
+}
+
 }  // namespace shotdater

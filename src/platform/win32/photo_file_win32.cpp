@@ -74,12 +74,12 @@ class Win32PhotoFile final : public PhotoFile {
     // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
     // the file is opened again when its time is wanted, and must then be the same file.
     if (file_ != INVALID_HANDLE_VALUE) {
-      if (!IdentityOf(file_, identity_)) return false;
+      if (!IdentityOf(file_, identity_, &size_)) return false;
       Close();
       closedForCopy_ = true;
       timeAsOpened_ = false;
     }
-    return win32::CopyBeside(path_, win32::WidePath(target));
+    return win32::CopyBeside(path_, win32::WidePath(target), size_);
   }
 
   bool SetLastWrite(const FileInstant& time) override {
@@ -127,10 +127,14 @@ class Win32PhotoFile final : public PhotoFile {
   }
 
   // Which file a handle reaches, so that a name that leads somewhere else later is told.
-  static bool IdentityOf(HANDLE file, FileIdentity& identity) {
+  // With size, also the file's size.
+  static bool IdentityOf(HANDLE file, FileIdentity& identity, std::uint64_t* size = nullptr) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file, &info)) return false;
     identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    if (size != nullptr) {
+      *size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    }
     return true;
   }
 
@@ -170,6 +174,8 @@ class Win32PhotoFile final : public PhotoFile {
   FILE_BASIC_INFO opened_{};
   bool timeAsOpened_ = true;
   FileIdentity identity_;
+  // The size while the handle held the file alone: what the backup copy must hold.
+  std::uint64_t size_ = 0;
   HandleStream stream_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/faults.h"
 #include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
@@ -20,6 +24,28 @@ DWORD CALLBACK CancelOnStop(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_I
   return StopRequested() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
 }
 
+// The size of a file by its name; none when it cannot be read.
+std::optional<std::uint64_t> SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The copy itself. A test may make it end at once, as a share that reports the end too soon:
+// then only an empty file is made.
+bool CopyOnce(const std::wstring& source, const std::wstring& sibling) {
+  BOOL cancel = FALSE;
+  if (InjectedFault(FaultPoint::kCopyStep, {}) != Fault::kEndsEarly) {
+    return CopyFileExW(source.c_str(), sibling.c_str(), CancelOnStop, nullptr, &cancel,
+                       COPY_FILE_FAIL_IF_EXISTS) != 0;
+  }
+  const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 bool WriteBeside(const std::wstring& target, bool keepAttributes,
@@ -28,8 +54,16 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes,
   // Windows refuses to replace a read-only file, administrators included. Wine leaves that to
   // the Unix permission bits, which root passes; the attribute is looked at here as well, so
   // that a read-only file stays as it is whoever runs the program, wherever.
-  const DWORD old = GetFileAttributesW(target.c_str());
+  // Only a target known to be absent counts as none: one whose check fails for another reason
+  // (a failing disk or share) may be there and is kept.
+  DWORD old = INVALID_FILE_ATTRIBUTES;
+  if (InjectedFault(FaultPoint::kExamine, ToUtf8(target)) != Fault::kNone) {
+    SetLastError(ERROR_IO_DEVICE);
+  } else {
+    old = GetFileAttributesW(target.c_str());
+  }
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
+  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
 
   const std::wstring stem = target + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-";
@@ -47,19 +81,20 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes,
   return false;
 }
 
-bool CopyBeside(const std::wstring& source, const std::wstring& target) {
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size) {
   if (source.empty()) return false;
-  return WriteBeside(target, false, [&source](const std::wstring& sibling) {
-    BOOL cancel = FALSE;
-    if (!CopyFileExW(source.c_str(), sibling.c_str(), CancelOnStop, nullptr, &cancel,
-                     COPY_FILE_FAIL_IF_EXISTS)) {
+  return WriteBeside(target, false, [&source, size](const std::wstring& sibling) {
+    if (!CopyOnce(source, sibling)) {
       const DWORD error = GetLastError();
       return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Written::kNameTaken
                                                                          : Written::kFailed;
     }
     // Some systems (Wine among them) copy to the end whatever the progress routine answers: a
     // stop that came meanwhile still discards the copy.
-    return StopRequested() ? Written::kFailed : Written::kDone;
+    if (StopRequested()) return Written::kFailed;
+    // Whole means the size the photo had when it was opened, in the copy and still in the
+    // photo: a copy cut short, or of a photo that another program changed meanwhile, is none.
+    return SizeOf(sibling) == size && SizeOf(source) == size ? Written::kDone : Written::kFailed;
   });
 }
 

@@ -3,6 +3,7 @@
 // over the target once complete, so that the target's name holds either the old file or the
 // whole new one, never a part. The settings file and the backup copy are both written so.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,8 +24,10 @@ enum class Written {
 bool WriteBeside(const std::wstring& target, bool keepAttributes,
                  const std::function<Written(const std::wstring& sibling)>& write);
 
-// Copies source over target through WriteBeside. The copy has the bytes, the attributes and
-// the last-write time of the source. A stop request ends the copy, which then fails.
-bool CopyBeside(const std::wstring& source, const std::wstring& target);
+// Copies source, of the given size, over target through WriteBeside. The copy has the bytes,
+// the attributes and the last-write time of the source. It fails, leaving nothing, when it does
+// not hold exactly size bytes or the source no longer has that size. A stop request ends the
+// copy, which then fails.
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size);
 
 }  // namespace shotdater::win32

@@ -76,7 +76,7 @@ TEST_F(WindowTest, DropOnTheLogRunsABatchAndLeavesTheBusyState) {
   EXPECT_TRUE(lines.contains(QStringLiteral("IMG_0002.CR2")));
   EXPECT_FALSE(lines.contains(QStringLiteral("notes.txt")));
   EXPECT_EQ(ModifiedTime(first), test::UtcSeconds(2008, 10, 30, 17, 3, 40));
-  EXPECT_EQ(ModifiedTime(second), test::UtcSeconds(2009, 1, 2, 3, 4, 4));
+  EXPECT_EQ(ModifiedTime(second), test::UtcSeconds(2009, 1, 2, 3, 4, 5));
   EXPECT_EQ(ModifiedTime(alone), test::UtcSeconds(2010, 5, 6, 7, 8, 10));
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(photos_ / "single_jpeg.bak")));
 }

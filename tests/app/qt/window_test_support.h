@@ -140,28 +140,6 @@ inline std::time_t ModifiedTime(const std::string& path) {
   return info.st_mtime;
 }
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvVar {
- public:
-  ScopedEnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnvVar() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnvVar(const ScopedEnvVar&) = delete;
-  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The log that the real shotdater-cli writes for the paths, one line each.
 inline std::vector<std::string> CliLog(const std::string& args) {
   std::vector<std::string> lines;

@@ -93,7 +93,7 @@ TEST_F(WindowTest, DropOfJapaneseNamesRunsABatchAndLeavesTheBusyState) {
 
   EXPECT_EQ(test::MtimeUtc(winter), test::LocalToUtc(2008, 10, 30, 17, 3, 40));
   EXPECT_EQ(test::MtimeUtc(summer), test::LocalToUtc(2009, 7, 1, 12, 0, 0));
-  EXPECT_EQ(test::MtimeUtc(raw), test::LocalToUtc(2009, 1, 2, 3, 4, 4));
+  EXPECT_EQ(test::MtimeUtc(raw), test::LocalToUtc(2009, 1, 2, 3, 4, 5));
   EXPECT_EQ(test::MtimeUtc(korean), test::LocalToUtc(2010, 5, 6, 7, 8, 10));
 }
 

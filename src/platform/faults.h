@@ -1,0 +1,37 @@
+#pragma once
+// Faults injected at the platform layer's system calls, so that tests can make a folder
+// unreadable, a copy end early or a check fail as failing storage does, on both systems, without
+// tracing the process. Without a hook nothing is injected and each point costs one load.
+
+#include <string_view>
+
+namespace shotdater {
+
+// Where a fault can be injected.
+enum class FaultPoint {
+  kExamine,   // a path's kind is examined (a dropped item, an earlier backup)
+  kListOpen,  // a folder's listing is opened
+  kListNext,  // the next entry of a folder's listing is read
+  kCopyStep,  // a step of a backup copy moves bytes
+  kUnnamed,   // an unnamed file is made in a folder (O_TMPFILE on Linux)
+};
+
+// What the call at the point does instead of its work.
+enum class Fault {
+  kNone,         // its work, as usual
+  kIoError,      // fails as with a failing disk (EIO, ERROR_IO_DEVICE)
+  kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
+  kUnsupported,  // is refused by the file system (EOPNOTSUPP)
+  kEndsEarly,    // a copy step finds the end of the file
+};
+
+// Called at each point with what is being touched (a path, or a name in its folder). Called
+// from whatever thread makes the call.
+using FaultHook = Fault (*)(FaultPoint point, std::string_view what);
+
+// Installs a hook, or none (nullptr); returns the one before.
+FaultHook SetFaultHook(FaultHook hook);
+// The fault to inject at the point; kNone without a hook.
+Fault InjectedFault(FaultPoint point, std::string_view what);
+
+}  // namespace shotdater

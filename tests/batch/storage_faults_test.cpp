@@ -1,0 +1,168 @@
+// The batch over failing storage, with faults injected at the platform's seam: a folder whose
+// listing cannot be read is a failure line, never a folder that seems empty; a dropped item that
+// cannot be checked is told, never passed over; a second drop keeps the backups of the first.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "platform/datetime.h"
+#include "platform/faults.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/recording_host.h"
+#include "support/scoped_env.h"
+#include "support/scoped_faults.h"
+#include "support/system_files.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+using test::FaultRule;
+using test::MtimeUtc;
+using test::RecordingHost;
+using test::ScopedFaults;
+using test::SetMtimeUtc;
+
+constexpr std::int64_t kOldUtc = 1577930646;
+constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
+constexpr const char* kUnreadable = "×フォルダが読めません";
+
+class StorageFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFormatSettings(TFormatSettings{});
+    host_.options[Option::kBackup] = false;
+  }
+
+  std::string Photo(const std::string& relative) {
+    const std::string path = folder_.Write(relative, test::MakeJpeg());
+    SetMtimeUtc(path, kOldUtc);
+    return path;
+  }
+  // A folder's path as the walk writes it: platform delimiters, one at the end.
+  std::string Dir(const std::string& relative) const {
+    return test::U8String(test::U8Path(folder_ / relative).make_preferred()) +
+           std::string(1, test::U8Path("/").make_preferred().string()[0]);
+  }
+
+  test::ScopedTimeZone tz_{"Europe/Berlin"};
+  test::TempFolder folder_;
+  RecordingHost host_;
+  Batch batch_{host_};
+};
+
+// A folder that cannot be opened or read: its line, then the failure line, whichever pass of
+// the walk meets it; the rest of the drop goes on.
+TEST_F(StorageFaultsTest, AFolderThatCannotBeListedIsAFailureLine) {
+  const std::string photo = Photo("card/IMG_0001.JPG");
+  const std::string other = Photo("other/b.jpg");
+  struct Case {
+    const char* why;
+    bool subDir;
+    FaultRule rule;
+    bool photoTreated;
+  };
+  const std::array<Case, 5> cases{{
+      {"cannot be opened",
+       false,
+       {FaultPoint::kListOpen, Fault::kIoError, "card", 0, -1, {}},
+       false},
+      {"cannot be opened, subfolders searched",
+       true,
+       {FaultPoint::kListOpen, Fault::kIoError, "card", 0, -1, {}},
+       false},
+      {"cannot be read", false, {FaultPoint::kListNext, Fault::kIoError, "card", 0, -1, {}}, false},
+      // Only the search for subfolders fails: the photos are still treated.
+      {"its subfolders cannot be listed",
+       true,
+       {FaultPoint::kListOpen, Fault::kIoError, "card", 0, 1, {}},
+       true},
+      {"interrupted once",
+       false,
+       {FaultPoint::kListNext, Fault::kInterrupted, "card", 0, 1, {}},
+       // Windows has no interrupted calls: its read fails like any other.
+       !test::kOnWindows},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetMtimeUtc(photo, kOldUtc);
+    SetMtimeUtc(other, kOldUtc);
+    host_.options[Option::kSubDir] = c.subDir;
+    {
+      const ScopedFaults faults({c.rule});
+      batch_.WMDropFiles({folder_ / "card", folder_ / "other"});
+    }
+    std::vector<std::string> expected{Dir("card") + "を検索"};
+    if (!c.photoTreated || c.subDir) expected.push_back(kUnreadable);
+    if (c.photoTreated) expected.insert(expected.end(), {"IMG_0001.JPG", kArrow});
+    expected.insert(expected.end(), {Dir("other") + "を検索", "b.jpg", kArrow});
+    EXPECT_EQ(host_.log, expected);
+    EXPECT_EQ(MtimeUtc(photo) != kOldUtc, c.photoTreated);
+  }
+}
+
+// A listing that fails part-way: the photos listed before the failure are treated, then the
+// failure line; no photo after it is touched.
+TEST_F(StorageFaultsTest, AListingThatFailsPartWayTreatsWhatCameBefore) {
+  std::vector<std::string> photos;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+    photos.push_back(Photo("card/" + std::string(name)));
+  host_.options[Option::kSubDir] = false;
+  {
+    const ScopedFaults faults({{FaultPoint::kListNext, Fault::kIoError, "card", 3, -1, {}}});
+    batch_.WMDropFiles({folder_ / "card"});
+  }
+  ASSERT_GE(host_.log.size(), 2u);
+  EXPECT_EQ(host_.log.front(), Dir("card") + "を検索");
+  EXPECT_EQ(host_.log.back(), kUnreadable);
+  const std::size_t treated = (host_.log.size() - 2) / 2;
+  EXPECT_GE(treated, 1u);
+  EXPECT_LT(treated, photos.size());
+  const auto stamped = std::count_if(photos.begin(), photos.end(),
+                                     [](const std::string& p) { return MtimeUtc(p) != kOldUtc; });
+  EXPECT_EQ(static_cast<std::size_t>(stamped), treated);
+  EXPECT_EQ(host_.kinds.back(), LineKind::kFailure);
+}
+
+// A dropped item whose check fails for another reason than absence gets its name and the
+// failure line; a missing one is still passed over without a line.
+TEST_F(StorageFaultsTest, ADroppedItemThatCannotBeCheckedIsTold) {
+  const std::string card = Photo("card/IMG_0001.JPG");
+  const std::string single = Photo("single.jpg");
+  {
+    const ScopedFaults faults({{FaultPoint::kExamine, Fault::kIoError, "card", 0, -1, {}},
+                               {FaultPoint::kExamine, Fault::kIoError, "single", 0, -1, {}}});
+    batch_.WMDropFiles({folder_ / "card", folder_ / "missing.jpg", single});
+  }
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"card", kUnreadable, "single.jpg", kUnreadable}));
+  EXPECT_EQ(MtimeUtc(card), kOldUtc);
+  EXPECT_EQ(MtimeUtc(single), kOldUtc);
+}
+
+// A batch stopped part-way and dropped again, or any second drop with backups on: the photos
+// stamped the first time keep the backups that hold their old time.
+TEST_F(StorageFaultsTest, ASecondDropKeepsTheBackupsOfTheFirst) {
+  host_.options[Option::kBackup] = true;
+  Photo("card/a.jpg");
+  Photo("card/b.jpg");
+  batch_.WMDropFiles({folder_ / "card"});
+  batch_.WMDropFiles({folder_ / "card"});
+  for (const char* name : {"a", "b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(MtimeUtc(folder_ / ("card/" + std::string(name) + ".jpg")),
+              test::LocalToUtc(2008, 10, 30, 17, 3, 40));
+    EXPECT_EQ(MtimeUtc(folder_ / ("card/" + std::string(name) + "_jpg.bak")), kOldUtc);
+  }
+  EXPECT_EQ(
+      std::count(host_.log.begin(), host_.log.end(), "2008/10/30 17:03:40 -> 2008/10/30 17:03:40"),
+      2);
+}
+
+}  // namespace
+}  // namespace shotdater
