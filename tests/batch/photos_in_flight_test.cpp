@@ -188,5 +188,20 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
+// Workers write dates while the window's messages run: a change of the regional settings
+// among them waits for the end of the batch, so that no worker reads settings being replaced.
+TEST_F(PhotosInFlightTest, RegionalSettingsChangedDuringABatchApplyAfterIt) {
+  const std::vector<std::string> paths = Photos(3);
+  TFormatSettings dashes;
+  dashes.dateSeparator = "-";
+  host_.options[Option::kBackup] = false;
+  host_.onProcessMessages = [&] { SetFormatSettings(dashes); };
+  Batch batch(host_, 4);
+  batch.WMDropFiles(paths);
+  EXPECT_EQ(host_.log,
+            (std::vector<std::string>{"p0.jpg", kArrow, "p1.jpg", kArrow, "p2.jpg", kArrow}));
+  EXPECT_EQ(FormatSettings().dateSeparator, "-");
+}
+
 }  // namespace
 }  // namespace shotdater
