@@ -12,6 +12,10 @@ namespace {
 // How long the batch's thread waits for a photo before the window's messages get a turn: short
 // enough that a window being moved, scrolled or closed does not stall on a slow share.
 constexpr std::chrono::milliseconds kMessageInterval{20};
+// Finished photos whose lines wait for an earlier one, and batch lines behind them, are held up
+// to this many times the photos in flight, so that one slow photo does not keep the workers
+// idle, and memory does not grow with the number of photos.
+constexpr std::size_t kHeldPerJob = 4;
 
 }  // namespace
 
@@ -38,19 +42,13 @@ void PhotosInFlight::Treat(PhotoJob job) {
     }
     return;
   }
-  WriteFinished();
-  // Finished photos wait for an earlier one to be written; batch lines wait behind them too.
-  // Both are bounded, so memory does not grow with the number of photos.
-  while (photos_ >= jobs_ || entries_.size() >= 2 * jobs_) {
-    WaitForFirst();
-    WriteFinished();
-  }
+  WaitFor([this] { return working_ < jobs_ && entries_.size() < kHeldPerJob * jobs_; });
   {
     const std::lock_guard lock(mutex_);
     Entry& entry = entries_.emplace_back();
     entry.isPhoto = true;
     entry.job = std::move(job);
-    ++photos_;
+    ++working_;
     waiting_.push_back(&entry);
     if (waiting_.size() > idle_ && workers_.size() < jobs_) {
       workers_.emplace_back([this] { WorkerLoop(); });
@@ -60,11 +58,7 @@ void PhotosInFlight::Treat(PhotoJob job) {
 }
 
 void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
-  WriteFinished();
-  while (entries_.size() >= 2 * jobs_) {
-    WaitForFirst();
-    WriteFinished();
-  }
+  if (jobs_ > 1) WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
   if (entries_.empty()) {
     host_.AppendLine(kind, text);
     return;
@@ -77,10 +71,7 @@ void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
 }
 
 void PhotosInFlight::WriteAll() {
-  while (!entries_.empty()) {
-    WaitForFirst();
-    WriteFinished();
-  }
+  if (jobs_ > 1) WaitFor([this] { return entries_.empty(); });
 }
 
 void PhotosInFlight::WorkerLoop() {
@@ -122,6 +113,7 @@ void PhotosInFlight::Work(Entry& entry) {
     const std::lock_guard lock(mutex_);
     entry.identified = true;
     entry.done = true;
+    --working_;
   }
   changed_.notify_all();
 }
@@ -153,7 +145,6 @@ void PhotosInFlight::WriteFinished() {
     const std::exception_ptr error = first->error;
     {
       const std::lock_guard lock(mutex_);
-      if (first->isPhoto) --photos_;
       entries_.pop_front();
     }
     if (error) std::rethrow_exception(error);
@@ -164,14 +155,15 @@ void PhotosInFlight::WriteFinished() {
   }
 }
 
-void PhotosInFlight::WaitForFirst() {
-  std::unique_lock lock(mutex_);
+void PhotosInFlight::WaitFor(const std::function<bool()>& ready) {
   auto nextMessages = std::chrono::steady_clock::now() + kMessageInterval;
-  while (!entries_.empty() && !entries_.front().done) {
+  for (;;) {
+    WriteFinished();
+    std::unique_lock lock(mutex_);
+    if (ready()) return;
     if (changed_.wait_until(lock, nextMessages) == std::cv_status::timeout) {
       lock.unlock();
       host_.ProcessMessages();
-      lock.lock();
       nextMessages = std::chrono::steady_clock::now() + kMessageInterval;
     }
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,10 +30,10 @@ class PhotosInFlight final : public LineSink {
   PhotosInFlight(const PhotosInFlight&) = delete;
   PhotosInFlight& operator=(const PhotosInFlight&) = delete;
 
-  // Treats a photo. Once as many photos as allowed are in flight, it first waits for the
-  // earliest one and writes its lines, letting the window's messages run while it waits. After
-  // the lines of a photo that reached the stamping step the window is repainted and its
-  // pending messages run, as one photo at a time does.
+  // Treats a photo. Once as many photos as allowed are in flight, it first waits for one of
+  // them to finish, writing the lines of those finished in order and letting the window's
+  // messages run while it waits. After the lines of a photo that reached the stamping step the
+  // window is repainted and its pending messages run, as one photo at a time does.
   void Treat(PhotoJob job);
   // A line of the batch itself (a folder's line): written after the lines of every photo
   // handed in before it.
@@ -61,8 +62,9 @@ class PhotosInFlight final : public LineSink {
   void WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
   // Writes the lines of the leading entries that are done; stops at the first still in flight.
   void WriteFinished();
-  // Waits until the first entry is done, running the window's messages meanwhile.
-  void WaitForFirst();
+  // Writes finished lines until ready() holds (asked with the lock held), running the window's
+  // messages while it waits.
+  void WaitFor(const std::function<bool()>& ready);
 
   Host& host_;
   const unsigned jobs_;
@@ -72,7 +74,7 @@ class PhotosInFlight final : public LineSink {
   std::condition_variable work_;     // a photo waits for a worker, or the workers are to end
   std::deque<Entry> entries_;        // in log order; references stay valid at both ends
   std::deque<Entry*> waiting_;       // photos handed in that no worker has taken yet
-  std::size_t photos_ = 0;           // photos among the entries
+  std::size_t working_ = 0;          // photos handed in and not yet done
   std::size_t idle_ = 0;             // workers waiting for a photo
   bool ending_ = false;
   std::vector<std::thread> workers_;

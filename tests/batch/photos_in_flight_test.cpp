@@ -85,16 +85,36 @@ int HeldReader(ReadStream* stream, DateText& dateText, LineSink& log) {
   return ReadJpegDate(stream, dateText, log);
 }
 
-// Asks for a stop once the photos in waitedFor are stamped, then reads on.
+// Readers begun that wait for a stop.
+std::atomic<int> waitingForTheStop{0};
+
+// Waits until a later photo waits for the stop, then asks for one and reads on.
 int StoppingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
-  othersWereStamped = WaitUntilStamped(waitedFor);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (waitingForTheStop == 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   RequestStop(15);
+  return ReadJpegDate(stream, dateText, log);
+}
+
+// Reads once a stop has been requested, or a minute has passed.
+int ReaderAfterTheStop(ReadStream* stream, DateText& dateText, LineSink& log) {
+  ++waitingForTheStop;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!StopRequested() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return ReadJpegDate(stream, dateText, log);
 }
 
 class PhotosInFlightTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetFormatSettings(TFormatSettings{}); }
+  void SetUp() override {
+    SetFormatSettings(TFormatSettings{});
+    othersWereStamped = false;
+    waitingForTheStop = 0;
+  }
   void TearDown() override { ClearStopRequest(); }
 
   std::vector<std::string> Photos(int count) {
@@ -137,21 +157,19 @@ TEST_F(PhotosInFlightTest, PhotosThatFinishOutOfOrderAreLoggedInOrder) {
 // their lines are written.
 TEST_F(PhotosInFlightTest, AStopLetsThePhotosUnderWayFinish) {
   const std::vector<std::string> paths = Photos(8);
-  waitedFor = {paths[0]};
   {
-    // Two in flight: p1 asks for the stop once p0 is done; p2 may have begun by then; p3 and
-    // later wait for p1 and so come after the stop.
+    // Two in flight: p2 begins once p0 is done and waits for the stop, which p1 asks for once
+    // p2 waits; so both workers are busy until the stop, and p3 and later come after it.
     PhotosInFlight photos(host_, 2);
     photos.Treat(Job(paths[0]));
     photos.Treat(Job(paths[1], &StoppingReader));
-    for (std::size_t i = 2; i < paths.size(); ++i) photos.Treat(Job(paths[i]));
+    for (std::size_t i = 2; i < paths.size(); ++i) photos.Treat(Job(paths[i], &ReaderAfterTheStop));
     photos.WriteAll();
   }
-  ASSERT_TRUE(othersWereStamped);
   EXPECT_TRUE(StopRequested());
-  std::vector<std::string> expected{"p0.jpg", kArrow, "p1.jpg", kArrow};
-  if (MtimeUtc(paths[2]) != kOldUtc) expected.insert(expected.end(), {"p2.jpg", kArrow});
-  EXPECT_EQ(host_.log, expected);
+  EXPECT_EQ(waitingForTheStop, 1);
+  EXPECT_EQ(host_.log,
+            (std::vector<std::string>{"p0.jpg", kArrow, "p1.jpg", kArrow, "p2.jpg", kArrow}));
   for (std::size_t i = 3; i < paths.size(); ++i) EXPECT_EQ(MtimeUtc(paths[i]), kOldUtc) << i;
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
