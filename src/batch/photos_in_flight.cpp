@@ -43,6 +43,7 @@ void PhotosInFlight::Treat(PhotoJob job) {
     return;
   }
   WaitFor([this] { return working_ < jobs_ && entries_.size() < kHeldPerJob * jobs_; });
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     Entry& entry = entries_.emplace_back();
@@ -53,8 +54,10 @@ void PhotosInFlight::Treat(PhotoJob job) {
     if (waiting_.size() > idle_ && workers_.size() < jobs_) {
       workers_.emplace_back([this] { WorkerLoop(); });
     }
+    wake = idle_ > 0;
   }
-  work_.notify_one();
+  // A photo takes tens of microseconds on a local disk: no thread is woken that need not be.
+  if (wake) work_.notify_one();
 }
 
 void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
@@ -100,7 +103,7 @@ void PhotosInFlight::Work(Entry& entry) {
       entry.identified = true;
       entry.hasId = hasId;
       entry.id = id;
-      changed_.notify_all();
+      if (atTheGate_ > 0) turn_.notify_all();
       WaitForItsTurn(lock, entry);
     }
     try {
@@ -109,19 +112,25 @@ void PhotosInFlight::Work(Entry& entry) {
       entry.error = std::current_exception();
     }
   }
+  bool wakeGate = false;
+  bool wakeBatch = false;
   {
     const std::lock_guard lock(mutex_);
     entry.identified = true;
     entry.done = true;
     --working_;
+    wakeGate = atTheGate_ > 0;
+    wakeBatch = batchWaits_;
   }
-  changed_.notify_all();
+  if (wakeGate) turn_.notify_all();
+  if (wakeBatch) finished_.notify_one();
 }
 
 void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
   // The same file reached twice (dropped twice, or by two names) is treated once after the
   // other, as one photo at a time would: the second sees the time that the first one set.
-  changed_.wait(lock, [this, &entry] {
+  ++atTheGate_;
+  turn_.wait(lock, [this, &entry] {
     for (const Entry& other : entries_) {
       if (&other == &entry) return true;
       if (!other.isPhoto || other.done) continue;
@@ -130,6 +139,7 @@ void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const En
     }
     return true;
   });
+  --atTheGate_;
 }
 
 void PhotosInFlight::WriteFinished() {
@@ -161,7 +171,10 @@ void PhotosInFlight::WaitFor(const std::function<bool()>& ready) {
     WriteFinished();
     std::unique_lock lock(mutex_);
     if (ready()) return;
-    if (changed_.wait_until(lock, nextMessages) == std::cv_status::timeout) {
+    batchWaits_ = true;
+    const std::cv_status status = finished_.wait_until(lock, nextMessages);
+    batchWaits_ = false;
+    if (status == std::cv_status::timeout) {
       lock.unlock();
       host_.ProcessMessages();
       nextMessages = std::chrono::steady_clock::now() + kMessageInterval;

@@ -70,12 +70,15 @@ class PhotosInFlight final : public LineSink {
   const unsigned jobs_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;  // an entry was identified or finished
-  std::condition_variable work_;     // a photo waits for a worker, or the workers are to end
-  std::deque<Entry> entries_;        // in log order; references stay valid at both ends
-  std::deque<Entry*> waiting_;       // photos handed in that no worker has taken yet
-  std::size_t working_ = 0;          // photos handed in and not yet done
-  std::size_t idle_ = 0;             // workers waiting for a photo
+  std::condition_variable turn_;      // for workers at the gate: a photo was identified or done
+  std::condition_variable finished_;  // for the batch's thread: a photo is done
+  std::condition_variable work_;      // a photo waits for a worker, or the workers are to end
+  std::deque<Entry> entries_;         // in log order; references stay valid at both ends
+  std::deque<Entry*> waiting_;        // photos handed in that no worker has taken yet
+  std::size_t working_ = 0;           // photos handed in and not yet done
+  std::size_t idle_ = 0;              // workers waiting for a photo
+  std::size_t atTheGate_ = 0;         // workers waiting for an earlier photo
+  bool batchWaits_ = false;           // the batch's thread waits for a photo to be done
   bool ending_ = false;
   std::vector<std::thread> workers_;
 };
