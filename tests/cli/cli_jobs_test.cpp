@@ -118,8 +118,7 @@ TEST_F(CliJobsTest, TheLogIsTheSameWithPhotosInFlightAsOneAtATime) {
   const int manyStatus = Run(many, manyLog);
   // The folder of each run written alike.
   for (std::string* log : {&oneLog, &manyLog}) {
-    for (const char* run :
-         {"<top>/one/top", "<top>/many/top", "<top>\\one\\top", "<top>\\many\\top"}) {
+    for (const char* run : {"one/top", "many/top", "one\\top", "many\\top"}) {
       for (std::size_t at; (at = log->find(run)) != std::string::npos;) {
         log->replace(at, std::string(run).size(), "CARD");
       }
