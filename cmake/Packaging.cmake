@@ -26,45 +26,30 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   include(GNUInstallDirs)
-  set(docdir ${CMAKE_INSTALL_DATADIR}/doc/shotdater)
+  # Two packages from one build: shotdater-cli, the command line alone (no desktop toolkit, for
+  # a NAS, a server or a container), and shotdater, the window, which depends on it.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL cli)
   # The component ID under which software centres know the program; it must never change.
   set(SHOTDATER_APPSTREAM_ID io.github.shotdater.shotdater)
   set(SHOTDATER_DEB_MAINTAINER "the Shotdater developers <shotdater@example.org>" CACHE STRING
-      "Maintainer field of the Debian package: name <address>")
+      "Maintainer field of the Debian packages: name <address>")
 
-  # shotdater_manual_page(NAME): the manual page docs/man/NAME.1.in, gzipped without a name or
-  # time stamp in its header so that two builds give the same bytes.
+  # shotdater_manual_page(NAME COMPONENT): the manual page docs/man/NAME.1.in, gzipped without a
+  # name or time stamp in its header so that two builds give the same bytes.
   find_program(SHOTDATER_GZIP gzip REQUIRED)
-  function(shotdater_manual_page name)
+  function(shotdater_manual_page name component)
     set(page ${PROJECT_BINARY_DIR}/man/${name}.1)
     configure_file(${PROJECT_SOURCE_DIR}/docs/man/${name}.1.in ${page} @ONLY)
     add_custom_command(OUTPUT ${page}.gz
                        COMMAND ${SHOTDATER_GZIP} -9 -n -f -k ${page}
                        DEPENDS ${page} VERBATIM)
     add_custom_target(${name}_manual_page ALL DEPENDS ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   endfunction()
-
-  install(TARGETS shotdater-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  shotdater_manual_page(shotdater-cli)
-  if(TARGET shotdater)
-    set(qtdir ${PROJECT_SOURCE_DIR}/src/app/qt)
-    install(TARGETS shotdater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    shotdater_manual_page(shotdater)
-    install(FILES ${qtdir}/shotdater.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    # icons/make-png.sh draws the 32 x 32 icon from the shapes of the scalable one.
-    install(FILES ${qtdir}/icons/shotdater.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-    install(FILES ${qtdir}/icons/shotdater.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    set(metainfo ${PROJECT_BINARY_DIR}/package/${SHOTDATER_APPSTREAM_ID}.metainfo.xml)
-    configure_file(${qtdir}/shotdater.metainfo.xml.in ${metainfo} @ONLY)
-    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  endif()
 
   # Debian keeps each package's licence as /usr/share/doc/<package>/copyright, and wants a
   # change log beside it; a package without a Debian revision keeps it as changelog.gz.
-  install(FILES LICENSE DESTINATION ${docdir} RENAME copyright)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${SHOTDATER_RELEASE_DATE}
                   OUTPUT_VARIABLE SHOTDATER_RELEASE_DATE_RFC5322 OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
@@ -74,22 +59,64 @@ else()
                      COMMAND ${SHOTDATER_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/package/changelog
                      DEPENDS ${PROJECT_BINARY_DIR}/package/changelog VERBATIM)
   add_custom_target(shotdater_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/package/changelog.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/package/changelog.gz DESTINATION ${docdir})
+  function(shotdater_package_docs package component)
+    set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${package})
+    install(FILES LICENSE DESTINATION ${docdir} RENAME copyright COMPONENT ${component})
+    install(FILES ${PROJECT_BINARY_DIR}/package/changelog.gz DESTINATION ${docdir}
+            COMPONENT ${component})
+  endfunction()
+
+  install(TARGETS shotdater-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+  shotdater_manual_page(shotdater-cli cli)
+  shotdater_package_docs(shotdater-cli cli)
+  if(TARGET shotdater)
+    list(APPEND CPACK_COMPONENTS_ALL window)
+    set(qtdir ${PROJECT_SOURCE_DIR}/src/app/qt)
+    install(TARGETS shotdater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT window)
+    shotdater_manual_page(shotdater window)
+    shotdater_package_docs(shotdater window)
+    install(FILES ${qtdir}/shotdater.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+            COMPONENT window)
+    # icons/make-png.sh draws the 32 x 32 icon from the shapes of the scalable one.
+    install(FILES ${qtdir}/icons/shotdater.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps COMPONENT window)
+    install(FILES ${qtdir}/icons/shotdater.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
+    set(metainfo ${PROJECT_BINARY_DIR}/package/${SHOTDATER_APPSTREAM_ID}.metainfo.xml)
+    configure_file(${qtdir}/shotdater.metainfo.xml.in ${metainfo} @ONLY)
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME shotdater)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SHOTDATER_DEB_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+  # Each package's synopsis is the first line of its own description: CPack would put the one
+  # summary in front of both.
+  set(summary "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+  unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+  set(about [=[
 Copying photos off a camera often leaves every file with the copy time as
 its last-modified time. Shotdater reads the shot time stored inside each
-JPEG and Canon CR2 raw file (the Exif DateTime) and makes it the file's
-last-modified time again; the photo's bytes are never changed.
+JPEG and Canon raw file, CR2 or CR3 (the Exif DateTime), and makes it the
+file's last-modified time again; the photo's bytes are never changed.]=])
+  set(CPACK_DEBIAN_CLI_PACKAGE_NAME shotdater-cli)
+  set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_CLI_DESCRIPTION "${summary} (command line)
+${about}
+.
+shotdater-cli treats the files and folders named on its command line and
+needs no desktop.")
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME shotdater)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${summary}
+${about}
 .
 Photos and folders are dropped onto a small window with a Japanese user
-interface; shotdater-cli does the same from scripts.]=])
+interface; the command line comes with it, from the package shotdater-cli.")
+  # The window's package takes the command line of the very same build.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "shotdater-cli (= ${PROJECT_VERSION})")
   # The libraries' packages, as dpkg-shlibdeps finds them from the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)

@@ -41,7 +41,11 @@ inline constexpr std::array<ControlDesign, 6> kDesign = {{
     {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, "終了", 0},
     {Control::kStatus, ControlKind::kMemo, {8, 55, 410, 239}, "status", 5},
     {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, "サブディレクトリも検索", 1},
-    {Control::kCR2, ControlKind::kCheckBox, {207, 29, 155, 17}, "RAWファイル(*.CR2)を変更", 4},
+    {Control::kCR2,
+     ControlKind::kCheckBox,
+     {207, 29, 155, 17},
+     "RAWファイル(*.CR2,*.CR3)を変更",
+     4},
     {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, "バックアップを作成する", 2},
     {Control::kJPG, ControlKind::kCheckBox, {207, 11, 155, 14}, "JPEGファイル(*.JPG)を変更", 3},
 }};

@@ -145,7 +145,9 @@ Batch::Reader Batch::TypeFilter(std::string_view name) const {
   if (host_.IsChecked(Option::kJpg) && (extension == ".JPG" || extension == ".JPEG")) {
     return &ReadJpegDate;
   }
+  // The RAW box covers Canon's raw files of both generations.
   if (host_.IsChecked(Option::kCr2) && extension == ".CR2") return &ReadCr2Date;
+  if (host_.IsChecked(Option::kCr2) && extension == ".CR3") return &ReadCr3Date;
   return nullptr;
 }
 

@@ -16,8 +16,9 @@ namespace shotdater {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-cr2] [--no-backup] [--jobs N] PATH...\n"
-    "Sets the last-modified time of JPEG and CR2 photos to the shot time stored in them.\n"
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N] PATH...\n"
+    "Sets the last-modified time of JPEG photos and Canon raw files (CR2, CR3) to the shot\n"
+    "time stored in them.\n"
     "The paths are treated like one drop onto the Shotdater window: folders are searched\n"
     "(into their subfolders unless --no-subdirs), and each file of an enabled kind is stamped,\n"
     "after a backup copy beside it (IMG_0001.JPG -> IMG_0001_JPG.bak) unless --no-backup.\n"
@@ -25,7 +26,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --no-subdirs  do not search subfolders of the given folders\n"
     "  --no-jpeg     leave JPEG files (*.jpg, *.jpeg) alone\n"
-    "  --no-cr2      leave CR2 raw files (*.cr2) alone\n"
+    "  --no-raw      leave raw files (*.cr2, *.cr3) alone\n"
+    "  --no-cr2      the same as --no-raw\n"
     "  --no-backup   make no backup copies\n"
     "  --jobs N      treat up to N photos at once (1 to 64, default 16); the log is the same\n"
     "  --help        show this help\n"
@@ -104,6 +106,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ConsoleHost host(out, err);
   const std::map<std::string_view, Option> flags{{"--no-subdirs", Option::kSubDir},
                                                  {"--no-jpeg", Option::kJpg},
+                                                 {"--no-raw", Option::kCr2},
                                                  {"--no-cr2", Option::kCr2},
                                                  {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;

@@ -27,7 +27,7 @@ int ReadCr2Date(ReadStream* file, DateText& dateText, LineSink& log) {
   if (std::memcmp(cr2Header.data(), "CR", 2) != 0 || cr2Header[2] != 2 || cr2Header[3] != 0)
     return Fail(log, kNotRaw, -3);
 
-  return ReadIfd0Date(stream, 0, kNoDateCr2, dateText, log);
+  return ReadIfd0Date(stream, ByteOrder::kLittle, 0, kNoDateCr2, dateText, log);
 }
 
 }  // namespace shotdater

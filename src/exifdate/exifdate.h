@@ -1,5 +1,5 @@
 #pragma once
-// The date readers: fetch the IFD0 DateTime text (tag 0x0132) of a JPEG or CR2 file.
+// The date readers: fetch the IFD0 DateTime text (tag 0x0132) of a JPEG, CR2 or CR3 file.
 
 #include <string>
 
@@ -17,5 +17,7 @@ inline constexpr std::size_t kDateTextMax = 31;
 // dateText, or the negative code of the failed step after appending one line to the log.
 int ReadJpegDate(ReadStream* stream, DateText& dateText, LineSink& log);
 int ReadCr2Date(ReadStream* stream, DateText& dateText, LineSink& log);
+// Canon's raw files since the CR2 years: IFD0 in the CMT1 box, with the CR2 reader's lines.
+int ReadCr3Date(ReadStream* stream, DateText& dateText, LineSink& log);
 
 }  // namespace shotdater

@@ -14,13 +14,13 @@ constexpr std::size_t kEntrySize = 12;
 // are read from each entry; of the DateTime entry only the last four bytes are used, always
 // as an offset, whatever its type and count say.
 enum class ScanResult { kFound, kNotFound, kShortRead };
-ScanResult ScanForDateEntry(ReadStream& stream, std::uint16_t entryCount,
+ScanResult ScanForDateEntry(ReadStream& stream, ByteOrder order, std::uint16_t entryCount,
                             std::uint32_t& valueOffset) {
   std::array<std::uint8_t, kEntrySize> entry;
   for (unsigned k = 0; k < entryCount; ++k) {
     if (!stream.ReadRecord(entry.data(), entry.size())) return ScanResult::kShortRead;
-    if (Le16(entry.data()) == kDateTimeTag) {
-      valueOffset = Le32(entry.data() + 8);
+    if (Get16(order, entry.data()) == kDateTimeTag) {
+      valueOffset = Get32(order, entry.data() + 8);
       return ScanResult::kFound;
     }
   }
@@ -53,13 +53,13 @@ int Fail(LineSink& log, Message line, int code) {
   return code;
 }
 
-int ReadIfd0Date(ReadStream& stream, std::uint32_t valueBase, Message notFoundLine,
+int ReadIfd0Date(ReadStream& stream, ByteOrder order, std::uint32_t valueBase, Message notFoundLine,
                  DateText& dateText, LineSink& log) {
   std::array<std::uint8_t, 2> count;
   if (!stream.ReadRecord(count.data(), count.size())) return Fail(log, kCannotRead, -7);
 
   std::uint32_t valueOffset = 0;
-  switch (ScanForDateEntry(stream, Le16(count.data()), valueOffset)) {
+  switch (ScanForDateEntry(stream, order, Get16(order, count.data()), valueOffset)) {
     case ScanResult::kShortRead:
       return Fail(log, kCannotRead, -8);
     case ScanResult::kNotFound:

@@ -39,7 +39,7 @@ int ReadJpegDate(ReadStream* file, DateText& dateText, LineSink& log) {
   if (!stream.ReadRecord(tiffHeader.data(), tiffHeader.size())) return Fail(log, kCannotRead, -5);
   if (!ByteOrderAccepted(tiffHeader.data())) return Fail(log, kBadExif, -6);
 
-  return ReadIfd0Date(stream, kTiffHeaderOffset, kNoDateJpeg, dateText, log);
+  return ReadIfd0Date(stream, ByteOrder::kLittle, kTiffHeaderOffset, kNoDateJpeg, dateText, log);
 }
 
 }  // namespace shotdater

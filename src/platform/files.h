@@ -105,6 +105,9 @@ class ReadStream {
   virtual bool Seek(std::int32_t position) = 0;
   // The next byte as 0 to 255, or -1 at the end of the file or on a read error.
   virtual int GetC() = 0;
+  // The file's length in bytes, -1 when the system cannot tell it. For readers that must check
+  // the sizes written in a file against the file itself.
+  virtual std::int64_t Length() = 0;
 };
 
 // A stream over bytes in memory (kept by the caller), for tests and fuzzing.

@@ -37,6 +37,8 @@ class MemoryStream final : public ReadStream {
     return data_[position_++];
   }
 
+  std::int64_t Length() override { return static_cast<std::int64_t>(size_); }
+
  private:
   const std::uint8_t* data_;
   std::size_t size_;

@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "platform/datetime.h"
+#include "platform/paths.h"
 #include "platform/stop.h"
+#include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
@@ -21,6 +23,7 @@ namespace {
 using test::Bytes;
 using test::LocalToUtc;
 using test::MakeCr2;
+using test::MakeCr3;
 using test::MakeJpeg;
 using test::MtimeUtc;
 using test::ReadAll;
@@ -88,12 +91,16 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     bool cr2;
     bool treated;
   };
-  const std::array<Case, 11> cases{{
+  const std::array<Case, 15> cases{{
       {"a.jpg", true, false, true},
       {"b.Jpeg", true, false, true},
       {"c.JPG", true, true, true},
       {"d.cr2", false, true, true},
       {"e.CR2", true, false, false},
+      {"i.CR3", false, true, true},
+      {"j.cr3", true, true, true},
+      {"k.Cr3", true, false, false},
+      {"l.CR4", true, true, false},
       {"f.JPG", false, true, false},
       {"g.JPE", true, true, false},
       {"h.TIF", true, true, false},
@@ -102,9 +109,11 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {".jpg", true, true, true},
   }};
   for (const Case& c : cases) {
-    const bool isCr2 = std::string(c.name).find("cr2") != std::string::npos ||
-                       std::string(c.name).find("CR2") != std::string::npos;
-    const std::string path = Photo(c.name, isCr2 ? MakeCr2() : MakeJpeg());
+    // Each kind's own content, so that a file is stamped only by its kind's reader.
+    const std::string extension = UpperCase(ExtractFileExt(c.name));
+    const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
+                                           : extension == ".CR3" ? MakeCr3()
+                                                                 : MakeJpeg());
     host_.options[Option::kJpg] = c.jpg;
     host_.options[Option::kCr2] = c.cr2;
     batch_.WMDropFiles({path});
@@ -113,6 +122,15 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     EXPECT_EQ(host_.log, expected) << c.name;
     EXPECT_EQ(MtimeUtc(path) != kOldUtc, c.treated) << c.name;
   }
+}
+
+// A ".CR3" file goes to the CR3 reader, whatever it holds: a CR2 renamed is no CR3.
+TEST_P(BatchTest, Cr3FilesGoToTheCr3Reader) {
+  const std::string renamed = Photo("renamed.CR3", MakeCr2());
+  batch_.WMDropFiles({renamed});
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"renamed.CR3", "×RAWデータではありません"}));
+  EXPECT_EQ(host_.kinds.back(), LineKind::kFailure);
+  EXPECT_EQ(MtimeUtc(renamed), kOldUtc);
 }
 
 TEST_P(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {

@@ -15,6 +15,7 @@
 #include "platform/stop.h"
 #include "shotdater_version.h"
 #include "stamp/stamp.h"
+#include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
@@ -67,6 +68,7 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
       {{"--no-jpeg"}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--bogus", "x"}, kExitUsage, "", "shotdater-cli: unknown option '--bogus'"},
       {{"--no-jpeg", "--no-cr2", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
+      {{"--no-raw", "--no-jpeg", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
   };
   for (const Case& c : cases) {
     const std::string joined = c.args.empty() ? "(none)" : c.args.front();
@@ -120,6 +122,29 @@ TEST_F(CliTest, WarningsAndFailuresWithoutACrossExitWithFailures) {
   EXPECT_EQ(OutLines(), (std::vector<std::string>{"b.cr2", "日付情報が見つかりません"}));
 
   EXPECT_EQ(Run({"--no-backup", jpeg}), kExitOk);
+}
+
+// Raw files of both generations come and go together: --no-raw, or --no-cr2 as before.
+TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
+  const std::string jpeg = folder_.Write("a.jpg", MakeJpeg());
+  const std::string cr2 = folder_.Write("b.CR2", MakeCr2());
+  const std::string cr3 = folder_.Write("c.cr3", test::MakeCr3());
+  for (const char* flag : {"--no-raw", "--no-cr2"}) {
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(Run({"--no-backup", flag, jpeg, cr2, cr3}), kExitOk);
+    EXPECT_EQ(OutLines().size(), 2u);
+    EXPECT_EQ(OutLines().at(0), "a.jpg");
+  }
+  EXPECT_EQ(Run({"--no-backup", "--no-jpeg", jpeg, cr2, cr3}), kExitOk);
+  EXPECT_EQ(OutLines().size(), 4u);
+  EXPECT_EQ(OutLines().at(2), "c.cr3");
+  EXPECT_TRUE(OutLines().at(3).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(3);
+
+  // A CR3 without its date fails with the raw reader's line, which counts as a failure.
+  const std::string noDate =
+      folder_.Write("d.CR3", test::MakeCr3({.cmt1 = test::Cmt1Tiff(false, "", false)}));
+  EXPECT_EQ(Run({"--no-backup", noDate}), kExitFailures);
+  EXPECT_EQ(OutLines(), (std::vector<std::string>{"d.CR3", "日付情報が見つかりません"}));
 }
 
 // A tree of mixed files, as a camera card copied into folders would be: every photo with a date

@@ -135,6 +135,19 @@ TEST_P(Streams, EmptyFile) {
   EXPECT_EQ(stream->GetC(), -1);
 }
 
+// The length that readers check a file's own sizes against: the whole file, wherever the stream
+// stands and whatever it has read.
+TEST_P(Streams, Length) {
+  for (const Bytes& data : {Pattern(), Bytes{}, Bytes{1}}) {
+    const auto stream = Open(data);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Length(), static_cast<std::int64_t>(data.size()));
+    ASSERT_TRUE(stream->Seek(5000));
+    stream->GetC();
+    EXPECT_EQ(stream->Length(), static_cast<std::int64_t>(data.size()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, Streams, testing::Values(Source::kFile, Source::kMemory),
                          [](const testing::TestParamInfo<Source>& info) {
                            return std::string(SourceName(info.param));

@@ -364,31 +364,40 @@ namespace {
 // DateText as an earlier file left it: a failure must not leave it standing.
 constexpr char kEarlierText[] = "1999/12/31 23:59:58";
 
+ReaderFunction ReaderOf(Kind kind) {
+  return kind == Kind::kJpeg ? &ReadJpegDate : &ReadCr2Date;
+}
+
 }  // namespace
 
-Outcome ReadFromMemory(Kind kind, const Bytes& bytes) {
+Outcome ReadFromMemory(ReaderFunction reader, const Bytes& bytes) {
   Outcome outcome;
   outcome.text = kEarlierText;
   RecordingLog log;
   const auto stream = MemoryReadStream(bytes.data(), bytes.size());
-  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(stream.get(), outcome.text, log)
-                                       : ReadCr2Date(stream.get(), outcome.text, log);
+  outcome.result = reader(stream.get(), outcome.text, log);
   outcome.lines = log.lines;
   return outcome;
 }
 
-Outcome ReadFromPath(Kind kind, const std::string& path) {
+Outcome ReadFromPath(ReaderFunction reader, const std::string& path) {
   Outcome outcome;
   outcome.text = kEarlierText;
   RecordingLog log;
   // As the batch reads a photo: through the one open of the photo file, or with nothing to read
   // when even that failed.
   const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
-  ReadStream* const stream = photo ? &photo->Stream() : nullptr;
-  outcome.result = kind == Kind::kJpeg ? ReadJpegDate(stream, outcome.text, log)
-                                       : ReadCr2Date(stream, outcome.text, log);
+  outcome.result = reader(photo ? &photo->Stream() : nullptr, outcome.text, log);
   outcome.lines = log.lines;
   return outcome;
+}
+
+Outcome ReadFromMemory(Kind kind, const Bytes& bytes) {
+  return ReadFromMemory(ReaderOf(kind), bytes);
+}
+
+Outcome ReadFromPath(Kind kind, const std::string& path) {
+  return ReadFromPath(ReaderOf(kind), path);
 }
 
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome) {

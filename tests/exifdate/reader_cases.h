@@ -58,6 +58,9 @@ struct Outcome {
   DateText text;
 };
 // Runs the reader with DateText holding an old text first, as after an earlier file.
+using ReaderFunction = int (*)(ReadStream* stream, DateText& dateText, LineSink& log);
+Outcome ReadFromMemory(ReaderFunction reader, const Bytes& bytes);
+Outcome ReadFromPath(ReaderFunction reader, const std::string& path);
 Outcome ReadFromMemory(Kind kind, const Bytes& bytes);
 Outcome ReadFromPath(Kind kind, const std::string& path);
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome);

@@ -31,8 +31,10 @@ TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
     const char* path;
     const char* backup;
   };
-  const std::array<Case, 5> cases{{
+  const std::array<Case, 7> cases{{
       {"IMG_0001.JPG", "IMG_0001_JPG.bak"},
+      {"IMG_0001.CR3", "IMG_0001_CR3.bak"},
+      {"raw/img_0002.cr3", "raw/img_0002_cr3.bak"},
       {"photos/img_0002.jpg", "photos/img_0002_jpg.bak"},
       {"a.b/c.d.Jpeg", "a.b/c.d_Jpeg.bak"},
       {"x.y/raw.CR2", "x.y/raw_CR2.bak"},

@@ -37,7 +37,10 @@ FileInstant InstantOf(const timespec& time) {
 
 class DescriptorStream final : public BufferedReadStream {
  public:
-  explicit DescriptorStream(int fd) : fd_(fd) {}
+  DescriptorStream(int fd, std::int64_t length) : fd_(fd), length_(length) {}
+
+  // Taken from the status of the open, so that it costs no system call of its own.
+  std::int64_t Length() override { return length_; }
 
  protected:
   std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
@@ -50,6 +53,7 @@ class DescriptorStream final : public BufferedReadStream {
 
  private:
   int fd_;
+  std::int64_t length_;
 };
 
 // Copies the whole of in to out. A clone shares the blocks on file systems that can;
@@ -82,7 +86,7 @@ bool CopyContents(int in, int out) {
 class PosixPhotoFile final : public PhotoFile {
  public:
   PosixPhotoFile(int fd, const struct stat& status, bool writable)
-      : fd_(fd), status_(status), writable_(writable), stream_(fd) {}
+      : fd_(fd), status_(status), writable_(writable), stream_(fd, status.st_size) {}
   ~PosixPhotoFile() override { ::close(fd_); }
   PosixPhotoFile(const PosixPhotoFile&) = delete;
   PosixPhotoFile& operator=(const PosixPhotoFile&) = delete;

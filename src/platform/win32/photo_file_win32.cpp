@@ -95,6 +95,13 @@ class Win32PhotoFile final : public PhotoFile {
    public:
     explicit HandleStream(Win32PhotoFile& owner) : owner_(owner) {}
 
+    // Asked only by the readers that need it (CR3), so that other photos pay no call for it.
+    std::int64_t Length() override {
+      LARGE_INTEGER size;
+      if (owner_.file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(owner_.file_, &size)) return -1;
+      return size.QuadPart;
+    }
+
    protected:
     std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
       if (owner_.file_ == INVALID_HANDLE_VALUE) return 0;

@@ -49,7 +49,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
       {form.btnExit, {8, 8, 41, 25}, QStringLiteral("終了")},
       {form.status, {8, 55, 410, 239}, QString()},
       {form.checkSubDir, {64, 8, 121, 20}, QStringLiteral("サブディレクトリも検索")},
-      {form.checkCR2, {207, 29, 155, 17}, QStringLiteral("RAWファイル(*.CR2)を変更")},
+      {form.checkCR2, {207, 29, 155, 17}, QStringLiteral("RAWファイル(*.CR2,*.CR3)を変更")},
       {form.checkBackup, {64, 29, 121, 17}, QStringLiteral("バックアップを作成する")},
       {form.checkJPG, {207, 11, 155, 14}, QStringLiteral("JPEGファイル(*.JPG)を変更")},
   }};

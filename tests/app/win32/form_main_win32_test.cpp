@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/design.h"
 #include "app/win32/design_font.h"
 #include "app/win32/window_test_support.h"
 #include "platform/datetime.h"
@@ -28,6 +29,31 @@ using test::ReadText;
 using test::Text;
 using test::Wide;
 using test::WindowTest;
+
+// Windows scales the design to the screen. At 96 and at 144 dpi the widening rule leaves room for
+// the RAW box's whole caption, both kinds of raw file, in the window's own font.
+TEST(DesignOnWindows, TheRawCaptionFitsAt96And144Dpi) {
+  const ControlDesign& design = DesignOf(Control::kCR2);
+  const std::wstring caption = win32::DisplayText(design.caption);
+  EXPECT_EQ(caption, L"RAWファイル(*.CR2,*.CR3)を変更");
+  HDC dc = GetDC(nullptr);
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    HFONT font = win32::CreateDesignFont(dpi);
+    HGDIOBJ old = SelectObject(dc, font);
+    const DesignScale scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+    // Wider than the designed box: the rule has work to do.
+    EXPECT_GT(size.cx + win32::Scale(13 + 4, dpi), scale(design.rect.width));
+    // What the window asks for (square, space, focus frame), and what must show uncut.
+    const int width = FittedWidth(design.control, size.cx + win32::Scale(13 + 4 + 2, dpi), scale);
+    EXPECT_GE(width, size.cx + win32::Scale(13 + 4, dpi));
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  ReleaseDC(nullptr, dc);
+}
 
 TEST_F(WindowTest, LayoutOfTheDesign) {
   TformMain form(SettingsFile());
@@ -65,7 +91,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
       {form.btnExit, L"Button", {8, 8, 49, 33}, "終了"},
       {form.status, L"Edit", {8, 55, 418, 294}, ""},
       {form.checkSubDir, L"Button", {64, 8, 185, 28}, "サブディレクトリも検索"},
-      {form.checkCR2, L"Button", {207, 29, 362, 46}, "RAWファイル(*.CR2)を変更"},
+      {form.checkCR2, L"Button", {207, 29, 362, 46}, "RAWファイル(*.CR2,*.CR3)を変更"},
       {form.checkBackup, L"Button", {64, 29, 185, 46}, "バックアップを作成する"},
       {form.checkJPG, L"Button", {207, 11, 362, 25}, "JPEGファイル(*.JPG)を変更"},
   }};

@@ -1,0 +1,43 @@
+// ReadCr3Date over any bytes.
+
+#include "reader_fuzz.h"
+#include "support/cr3_fixtures.h"
+
+namespace {
+
+using namespace shotdater::test;
+
+std::vector<shotdater::fuzz::Seed> Seeds() {
+  return {
+      MakeCr3(),
+      MakeCr3({.bigEndian = true, .sizes = SizeForm::k64}),
+      MakeCr3({.thumbnailBeforeCmt1 = 500, .lastBoxToEnd = true}),
+      MakeCr3({.cmt1 = Cmt1Tiff(false, "", false)}),
+      // The fewest boxes, so that mutations reach every header often.
+      Join({Box("ftyp", Bytes{'c', 'r', 'x', ' '}),
+            Box("moov", Box("uuid", Box("CMT1", Cmt1Tiff(true)), SizeForm::k32, &kCanonUuid))}),
+  };
+}
+
+int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
+                   shotdater::LineSink& log) {
+  return shotdater::ReadCr3Date(&stream, dateText, log);
+}
+
+const shotdater::fuzz::FailureLines kLines = {
+    {-2, "×ファイルが読めません"},    {-3, "×RAWデータではありません"},
+    {-7, "×ファイルが読めません"},    {-8, "×ファイルが読めません"},
+    {-9, "日付情報が見つかりません"}, {-10, "×ファイルが読めなくなりました"},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  shotdater::fuzz::WriteSeeds(*argc, *argv, Seeds());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  shotdater::fuzz::FuzzReader(ReadFromStream, kLines, data, size);
+  return 0;
+}

@@ -1,0 +1,96 @@
+// The CR3 reader walks the boxes of an ISO base media file down to Canon's CMT1 box, which holds
+// a whole TIFF structure whose offsets count from the start of CMT1's content, and reads IFD0's
+// date there as the CR2 reader reads it. Unlike the CR2 reader it follows the TIFF header: the
+// byte order that the mark names and the offset of IFD0.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "exifdate/exifdate.h"
+#include "exifdate/ifd_scan.h"
+#include "exifdate/iso_box.h"
+#include "exifdate/part_stream.h"
+
+namespace shotdater {
+
+using namespace exifdate_detail;
+
+namespace {
+
+// The extended type of the box in which Canon keeps its metadata, inside "moov".
+constexpr std::array<std::uint8_t, 16> kCanonUuid = {
+    0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
+
+int BoxFailure(LineSink& log, BoxResult result) {
+  return result == BoxResult::kCut ? Fail(log, kCannotRead, -2) : Fail(log, kNotRaw, -3);
+}
+
+// The file's first box must be "ftyp" with the major brand "crx ". Its type is looked at before
+// its size, so that a JPEG or CR2 file given this extension is told to be no raw data.
+BoxResult FindFileType(ReadStream& stream, const BoxSpan& file, Box& fileType) {
+  std::array<std::uint8_t, 8> start;
+  if (!stream.Seek(0) || !stream.ReadRecord(start.data(), start.size())) return BoxResult::kCut;
+  if (std::memcmp(start.data() + 4, "ftyp", 4) != 0) return BoxResult::kNotFound;
+  if (const BoxResult r = ReadBoxHeader(stream, 0, file, fileType); r != BoxResult::kFound)
+    return r;
+  std::array<std::uint8_t, 4> brand;
+  if (fileType.end - fileType.content < 4) return BoxResult::kMalformed;
+  if (!stream.Seek(static_cast<std::int32_t>(fileType.content)) ||
+      !stream.ReadRecord(brand.data(), brand.size()))
+    return BoxResult::kCut;
+  return std::memcmp(brand.data(), "crx ", 4) == 0 ? BoxResult::kFound : BoxResult::kNotFound;
+}
+
+// ftyp, then "moov" among the top-level boxes, Canon's "uuid" box inside it, "CMT1" inside that.
+BoxResult FindCmt1(ReadStream& stream, std::int64_t fileLength, Box& cmt1) {
+  const BoxSpan file{0, fileLength, true};
+  Box fileType, movie, canon;
+  BoxResult r = FindFileType(stream, file, fileType);
+  if (r == BoxResult::kFound)
+    r = FindBox(stream, {fileType.end, file.end, true}, "moov", nullptr, movie);
+  if (r == BoxResult::kFound)
+    r = FindBox(stream, {movie.content, movie.end}, "uuid", &kCanonUuid, canon);
+  if (r == BoxResult::kFound)
+    r = FindBox(stream, {canon.content, canon.end}, "CMT1", nullptr, cmt1);
+  return r;
+}
+
+}  // namespace
+
+int ReadCr3Date(ReadStream* file, DateText& dateText, LineSink& log) {
+  dateText.clear();
+  if (file == nullptr) return Fail(log, kCannotOpen, -1);
+  ReadStream& stream = *file;
+  const std::int64_t fileLength = stream.Length();
+  if (fileLength < 0) return Fail(log, kCannotRead, -2);
+
+  Box cmt1;
+  if (const BoxResult r = FindCmt1(stream, fileLength, cmt1); r != BoxResult::kFound)
+    return BoxFailure(log, r);
+  // A camera writes CMT1 within its file's first kilobytes; the streams reach 2 GiB.
+  if (cmt1.end > std::numeric_limits<std::int32_t>::max()) return Fail(log, kNotRaw, -3);
+  PartStream tiff(stream, static_cast<std::int32_t>(cmt1.content),
+                  static_cast<std::int32_t>(cmt1.end - cmt1.content));
+
+  std::array<std::uint8_t, 8> header;
+  if (!tiff.ReadRecord(header.data(), header.size())) return Fail(log, kNotRaw, -3);
+  ByteOrder order;
+  if (header[0] == 'I' && header[1] == 'I' && Le16(header.data() + 2) == 42) {
+    order = ByteOrder::kLittle;
+  } else if (header[0] == 'M' && header[1] == 'M' && Be16(header.data() + 2) == 42) {
+    order = ByteOrder::kBig;
+  } else {
+    return Fail(log, kNotRaw, -3);
+  }
+  // An IFD0 outside CMT1 cannot be read from it; its count is the first thing that cannot.
+  const std::uint32_t ifd0 = Get32(order, header.data() + 4);
+  if (ifd0 > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
+      !tiff.Seek(static_cast<std::int32_t>(ifd0)))
+    return Fail(log, kCannotRead, -7);
+
+  return ReadIfd0Date(tiff, order, 0, kNoDateCr2, dateText, log);
+}
+
+}  // namespace shotdater

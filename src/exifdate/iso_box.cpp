@@ -1,0 +1,88 @@
+#include "exifdate/iso_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "exifdate/ifd_scan.h"
+
+namespace shotdater::exifdate_detail {
+
+namespace {
+
+// A camera's file holds a handful of boxes on each level before the one a reader wants; a search
+// gives up after this many, so that a file of countless tiny boxes is not read through.
+constexpr int kMaxBoxesSearched = 64;
+// Streams seek to 32-bit positions.
+constexpr std::int64_t kMaxPosition = std::numeric_limits<std::int32_t>::max();
+
+std::uint64_t Be64(const std::uint8_t* bytes) {
+  return static_cast<std::uint64_t>(Be32(bytes)) << 32 | Be32(bytes + 4);
+}
+
+// Reads size bytes at the position, which must leave them inside the span.
+BoxResult ReadAt(ReadStream& stream, std::int64_t at, const BoxSpan& span, std::uint8_t* bytes,
+                 std::size_t size) {
+  if (span.end - at < static_cast<std::int64_t>(size)) {
+    // The file itself ends inside the header; a box that holds too few bytes for one is no box.
+    return span.isFile ? BoxResult::kCut : BoxResult::kMalformed;
+  }
+  if (at + static_cast<std::int64_t>(size) > kMaxPosition) return BoxResult::kNotFound;
+  if (!stream.Seek(static_cast<std::int32_t>(at)) || !stream.ReadRecord(bytes, size)) {
+    return BoxResult::kCut;
+  }
+  return BoxResult::kFound;
+}
+
+}  // namespace
+
+BoxResult ReadBoxHeader(ReadStream& stream, std::int64_t at, const BoxSpan& span, Box& box) {
+  std::uint8_t header[8];
+  if (const BoxResult r = ReadAt(stream, at, span, header, sizeof header); r != BoxResult::kFound)
+    return r;
+  box.start = at;
+  std::memcpy(box.type.data(), header + 4, 4);
+  std::int64_t headerSize = 8;
+  std::uint64_t size = Be32(header);
+  if (size == 1) {
+    std::uint8_t large[8];
+    if (const BoxResult r = ReadAt(stream, at + 8, span, large, sizeof large);
+        r != BoxResult::kFound)
+      return r;
+    size = Be64(large);
+    headerSize = 16;
+  } else if (size == 0) {
+    size = static_cast<std::uint64_t>(span.end - at);
+  }
+  if (std::memcmp(box.type.data(), "uuid", 4) == 0) {
+    if (const BoxResult r = ReadAt(stream, at + headerSize, span, box.uuid.data(), box.uuid.size());
+        r != BoxResult::kFound)
+      return r;
+    headerSize += static_cast<std::int64_t>(box.uuid.size());
+  }
+  if (size < static_cast<std::uint64_t>(headerSize)) return BoxResult::kMalformed;
+  if (size > static_cast<std::uint64_t>(span.end - at)) {
+    return span.isFile ? BoxResult::kCut : BoxResult::kMalformed;
+  }
+  box.content = at + headerSize;
+  box.end = at + static_cast<std::int64_t>(size);
+  return BoxResult::kFound;
+}
+
+BoxResult FindBox(ReadStream& stream, const BoxSpan& span, std::string_view type,
+                  const std::array<std::uint8_t, 16>* uuid, Box& found) {
+  std::int64_t at = span.begin;
+  for (int searched = 0; searched < kMaxBoxesSearched && at < span.end; ++searched) {
+    Box box;
+    if (const BoxResult r = ReadBoxHeader(stream, at, span, box); r != BoxResult::kFound) return r;
+    if (std::memcmp(box.type.data(), type.data(), box.type.size()) == 0 &&
+        (uuid == nullptr || box.uuid == *uuid)) {
+      found = box;
+      return BoxResult::kFound;
+    }
+    at = box.end;
+  }
+  return BoxResult::kNotFound;
+}
+
+}  // namespace shotdater::exifdate_detail
