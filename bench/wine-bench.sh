@@ -3,7 +3,8 @@
 # both programs are started the same way, one after the other, on the same folder of photos, and
 # on an empty folder for the cost of a start; the fastest of the runs is taken, the one that other
 # work on the machine disturbed least. Then counts, in Wine's trace of a few photos, the
-# CreateFileW calls per photo and the time-zone look-ups in the registry. Not a test; build the
+# CreateFileW calls per photo and the time-zone look-ups in the registry, and times a batch with
+# backups with one photo at a time against several in flight. Not a test; build the
 # windows preset first. SHOTDATER_CLI names another build of shotdater-cli.exe to time.
 #
 #   bench/wine-bench.sh [--files N] [--runs R]    (default 1,000 photos, 5 runs)
@@ -64,6 +65,17 @@ echo "least work            $least_start  $least_s"
 echo "shotdater-cli.exe     $cli_start  $cli_s  (--no-backup)"
 echo "ratio end to end:                  $(echo "scale=2; $cli_s / $least_s" | bc)"
 echo "ratio of the photos' own work:     $(echo "scale=2; ($cli_s - $cli_start) / ($least_s - $least_start)" | bc)"
+
+# With backups, one photo at a time against the default number in flight.
+seconds "$cli" --jobs 1 "$photos" >/dev/null
+: >"$work/one" >"$work/many"
+for _ in $(seq "$runs"); do
+  seconds "$cli" --jobs 1 "$photos" >>"$work/one"
+  seconds "$cli" "$photos" >>"$work/many"
+done
+one_s=$(fastest <"$work/one")
+many_s=$(fastest <"$work/many")
+echo "with backups: --jobs 1 $one_s s, default $many_s s, ratio $(echo "scale=2; $many_s / $one_s" | bc)"
 
 # The calls, from Wine's own trace of the file functions and the registry, on a few photos.
 mkdir "$work/few"

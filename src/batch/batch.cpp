@@ -1,12 +1,14 @@
 #include "batch/batch.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "platform/exception.h"
+#include "batch/folder_listing.h"
+#include "batch/photos_in_flight.h"
+#include "platform/datetime.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
-#include "stamp/stamp.h"
 
 namespace shotdater {
 
@@ -35,7 +37,14 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     return;
   }
   running_ = true;
+  // Workers render dates while the window's messages run; a change of the regional settings
+  // meanwhile waits for the end of the batch.
+  std::optional<FormatSettingsHold> holdFormat;
+  if (jobs_ > 1) holdFormat.emplace();
+  PhotosInFlight photos(host_, jobs_);
+  photos_ = &photos;
   OnExit stop([this] {
+    photos_ = nullptr;
     running_ = false;
     heldDrops_.clear();
   });
@@ -59,20 +68,25 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
     EndBusyCursor();
   });
   host_.ClearLog();
+  TreatPaths(paths);
+  // Also after a stop: the photos in flight finish, and their lines belong to the log.
+  photos_->WriteAll();
+}
 
+void Batch::TreatPaths(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     if (StopRequested()) return;
     const PathKind kind = KindOfPath(path);
     if (kind == PathKind::kFolder) {
-      SearchFolder(path);
+      WalkFolder(path);
       continue;
     }
     if (kind == PathKind::kUnknown) {
       // Something may be there that could not be looked at (a failing card or share): it is
       // told, never passed over as if it had gone.
       const std::string name = ExtractFileName(path);
-      Log(host_, Message::kFileName, {name.empty() ? path : name});
-      Log(host_, Message::kFolderUnreadable);
+      Log(*photos_, Message::kFileName, {name.empty() ? path : name});
+      Log(*photos_, Message::kFolderUnreadable);
       continue;
     }
     if (kind != PathKind::kFile) continue;
@@ -82,6 +96,19 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
 }
 
 void Batch::SearchFolder(const std::string& path) {
+  if (photos_ != nullptr) {
+    WalkFolder(path);
+    return;
+  }
+  // Called on its own, outside a drop: its photos are all done when it returns.
+  PhotosInFlight photos(host_, jobs_);
+  photos_ = &photos;
+  OnExit leave([this] { photos_ = nullptr; });
+  WalkFolder(path);
+  photos.WriteAll();
+}
+
+void Batch::WalkFolder(const std::string& path) {
   const std::string folder = IncludeTrailingPathDelimiter(path);
 
   // A folder link that leads back to a folder on the current walk path would be walked again
@@ -94,43 +121,44 @@ void Batch::SearchFolder(const std::string& path) {
     if (identified) walkPath_.pop_back();
   });
 
-  // A listing that fails (a failing card or share) is told once, under the folder's line; what
-  // was listed before the failure is still treated.
-  bool unreadable = false;
+  // One listing serves both passes: a folder on a network share costs one listing, not two.
+  // A listing that fails (a failing card or share) is told once; what was listed before the
+  // failure is still treated.
+  const FolderListing listing(folder);
   if (host_.IsChecked(Option::kSubDir)) {
-    // The names are read first and the listing closed before descending, so a deep tree holds
-    // no open listing per level.
-    std::vector<std::string> subfolders;
-    {
-      FolderSearch search(folder);
-      FolderEntry entry;
-      while (search.Next(entry)) {
-        if (entry.isFolder && entry.name != "." && entry.name != "..") {
-          subfolders.push_back(std::move(entry.name));
-        }
+    bool stopped = false;
+    listing.Each([&](std::string_view name, bool isFolder) {
+      if (!isFolder) return true;
+      if (StopRequested()) {
+        stopped = true;
+        return false;
       }
-      unreadable = search.Failed();
-    }
-    for (const std::string& name : subfolders) {
-      if (StopRequested()) return;
-      SearchFolder(folder + name);
-    }
+      WalkFolder(folder + std::string(name));
+      return true;
+    });
+    if (stopped) return;
   }
 
   if (StopRequested()) return;
-  Log(host_, Message::kFolderSearched, {folder});
-  if (unreadable) Log(host_, Message::kFolderUnreadable);
+  Log(*photos_, Message::kFolderSearched, {folder});
+  // The subfolders' lines came before this folder's: its failure is told right under its line.
+  const bool toldEarly = listing.Failed() && host_.IsChecked(Option::kSubDir);
+  if (toldEarly) Log(*photos_, Message::kFolderUnreadable);
 
-  FolderSearch search(folder);
-  FolderEntry entry;
-  while (!StopRequested() && search.Next(entry)) {
-    if (Reader reader = TypeFilter(entry.name)) FileStep(folder + entry.name, entry.name, reader);
+  listing.Each([&](std::string_view name, bool) {
+    if (StopRequested()) return false;
+    if (Reader reader = TypeFilter(name)) {
+      FileStep(folder + std::string(name), std::string(name), reader);
+    }
+    return true;
+  });
+  if (listing.Failed() && !toldEarly && !StopRequested()) {
+    Log(*photos_, Message::kFolderUnreadable);
   }
-  if (search.Failed() && !unreadable) Log(host_, Message::kFolderUnreadable);
 }
 
-Batch::Reader Batch::TypeFilter(const std::string& name) const {
-  const std::string extension = UpperCase(ExtractFileExt(name));
+Batch::Reader Batch::TypeFilter(std::string_view name) const {
+  const std::string extension = UpperCase(ExtractFileExt(std::string(name)));
   if (host_.IsChecked(Option::kJpg) && (extension == ".JPG" || extension == ".JPEG")) {
     return &ReadJpegDate;
   }
@@ -141,22 +169,8 @@ Batch::Reader Batch::TypeFilter(const std::string& name) const {
 }
 
 void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
-  Log(host_, Message::kFileName, {logName});
-  {
-    // One open for the reader and the stamping step alike; closed before the window gets its
-    // turn, so that no photo stays open while other messages run.
-    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
-    if (reader(photo ? &photo->Stream() : nullptr, dateText_, host_) != 0) return;
-    try {
-      StampFileDate(*photo, path, dateText_, host_.IsChecked(Option::kBackup), host_);
-    } catch (const Exception& error) {
-      // One file's error is that file's line; the batch goes on with the next file.
-      Log(host_, Message::kFailedWith, {error.Message()});
-      return;
-    }
-  }
-  host_.Repaint();
-  host_.ProcessMessages();
+  // The backup option is read now, on the batch's thread, as the photo's turn comes.
+  photos_->Treat(PhotoJob{path, logName, reader, host_.IsChecked(Option::kBackup)});
 }
 
 void Batch::SetControlsEnabled(bool enabled) {

@@ -6,18 +6,28 @@
 #include <vector>
 
 #include "batch/host.h"
+#include "batch/photo_work.h"
 #include "exifdate/exifdate.h"
 #include "platform/files.h"
 
 namespace shotdater {
 
+class PhotosInFlight;
+
+// How many photos a batch keeps in flight unless told otherwise: enough to hide the round trips
+// of a network share, few enough that memory stays small.
+inline constexpr unsigned kDefaultJobs = 16;
+
 class Batch {
  public:
-  explicit Batch(Host& host) : host_(host) {}
+  // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
+  // batch's own thread. The log is the same either way.
+  explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
   // within the host's ProcessMessages) is held and runs after it, in arrival order. Once a stop
-  // is requested, no further file or folder is started, and held drops are dropped.
+  // is requested, no further file or folder is started, and held drops are dropped; photos
+  // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
   // Walks one folder: its subfolders first (when the option is on), then its line, then its files.
   void SearchFolder(const std::string& path);
@@ -29,14 +39,17 @@ class Batch {
   bool IsRunning() const { return running_; }
 
  private:
-  using Reader = int (*)(ReadStream*, DateText&, LineSink&);
+  using Reader = PhotoReader;
   // The reader for a file name, or nullptr when no enabled kind matches.
-  Reader TypeFilter(const std::string& name) const;
+  Reader TypeFilter(std::string_view name) const;
   void FileStep(const std::string& path, const std::string& logName, Reader reader);
   void RunDrop(const std::vector<std::string>& paths);
+  void TreatPaths(const std::vector<std::string>& paths);
+  void WalkFolder(const std::string& path);
 
   Host& host_;
-  DateText dateText_;
+  const unsigned jobs_;
+  PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
   TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;

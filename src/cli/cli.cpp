@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace shotdater {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] PATH...\n"
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N] PATH...\n"
     "Sets the last-modified time of JPEG photos and Canon raw files (CR2, CR3) to the shot\n"
     "time stored in them.\n"
     "The paths are treated like one drop onto the Shotdater window: folders are searched\n"
@@ -30,12 +31,26 @@ constexpr std::string_view kUsage =
     "  --no-raw      leave raw files (*.cr2, *.cr3) alone\n"
     "  --no-cr2      the same as --no-raw\n"
     "  --no-backup   make no backup copies\n"
+    "  --jobs N      treat up to N photos at once (1 to 64, default 16); the log is the same\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
     "Exit status: 0 all went well, 1 the log has a failure line or could not be written,\n"
     "2 usage error, or TZ names a time zone whose data cannot be read (nothing touched),\n"
     "128+N stopped by signal N (the photo being copied keeps its time).\n";
+
+// More would only hold more files open: a network share is kept busy by far fewer.
+constexpr unsigned kMaxJobs = 64;
+
+bool ParseJobs(std::string_view text, unsigned& jobs) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxJobs) {
+    return false;
+  }
+  jobs = value;
+  return true;
+}
 
 // The window's host as a console: options fixed by the flags, the log printed as it grows.
 class ConsoleHost : public Host {
@@ -98,10 +113,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                                  {"--no-cr2", Option::kCr2},
                                                  {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
+  unsigned jobs = kDefaultJobs;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (auto next = args.begin(); next != args.end(); ++next) {
+    const std::string& arg = *next;
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       paths.push_back(arg);
+    } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+      std::string_view number;
+      if (arg != "--jobs") {
+        number = std::string_view(arg).substr(7);
+      } else if (next + 1 != args.end()) {
+        number = *++next;
+      }
+      if (!ParseJobs(number, jobs)) {
+        err << "shotdater-cli: --jobs takes a number from 1 to " << kMaxJobs << "\n" << kUsage;
+        return kExitUsage;
+      }
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help") {
@@ -131,7 +159,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  Batch batch(host);
+  Batch batch(host, jobs);
   batch.WMDropFiles(paths);
   const bool logWritten = host.Flush();
   if (!logWritten) {

@@ -61,6 +61,18 @@ struct TFormatSettings {
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
 
+// Keeps the format settings as they are while it lasts, for threads that render dates
+// meanwhile: a SetFormatSettings in that time (the user changed the regional settings during a
+// batch) takes effect when the last hold ends. Holds are taken, and the settings set, on one
+// thread: the one that runs the window and the batch.
+class FormatSettingsHold {
+ public:
+  FormatSettingsHold();
+  ~FormatSettingsHold();
+  FormatSettingsHold(const FormatSettingsHold&) = delete;
+  FormatSettingsHold& operator=(const FormatSettingsHold&) = delete;
+};
+
 // The user's regional settings, read from the system (LC_TIME on POSIX, the user's locale on
 // Windows). Implemented per platform.
 TFormatSettings LoadFormatSettings();

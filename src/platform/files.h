@@ -71,6 +71,13 @@ struct FolderId {
 // False when the folder cannot be examined.
 bool GetFolderId(const std::string& path, FolderId& id);
 
+// A file is told the same way, so that one file reached by two names (dropped twice, through a
+// link, a second spelling) is known for one. False when the file cannot be examined.
+using FileId = FolderId;
+inline bool GetFileId(const std::string& path, FileId& id) {
+  return GetFolderId(path, id);
+}
+
 // One entry of a folder listing.
 struct FolderEntry {
   std::string name;       // without its folder

@@ -1,5 +1,6 @@
 // The process-wide format settings and the date-time texts of the status log.
 
+#include <optional>
 #include <string>
 
 #include "platform/datetime.h"
@@ -12,6 +13,9 @@ TFormatSettings& CurrentSettings() {
   static TFormatSettings settings;
   return settings;
 }
+
+int holds = 0;
+std::optional<TFormatSettings> heldBack;  // set while held, taken up when the last hold ends
 
 std::string Number(int value, int minDigits) {
   std::string digits = std::to_string(value);
@@ -28,7 +32,22 @@ const TFormatSettings& FormatSettings() {
 }
 
 void SetFormatSettings(const TFormatSettings& settings) {
+  if (holds > 0) {
+    heldBack = settings;
+    return;
+  }
   CurrentSettings() = settings;
+}
+
+FormatSettingsHold::FormatSettingsHold() {
+  ++holds;
+}
+
+FormatSettingsHold::~FormatSettingsHold() {
+  if (--holds == 0 && heldBack) {
+    CurrentSettings() = *heldBack;
+    heldBack.reset();
+  }
 }
 
 std::string DateToStr(const TDateTime& value, const TFormatSettings& fs) {

@@ -56,13 +56,15 @@ TEST_F(DropTest, PendingMessagesAfterEveryFileUpdatesMergedFinalStateShown) {
   form_.onProcessMessages = [this] { form_.clock.Advance(3ms); };
   form_.DropFiles({photos_.Path()});
 
-  EXPECT_EQ(form_.processCount, kFiles);
+  // After every stamped file; with photos in flight also while the batch waits for one.
+  EXPECT_GE(form_.processCount, kFiles);
   // The folder's line, then each file's name and its line with the old and the new time.
   ASSERT_EQ(form_.logBox.shown.size(), std::size_t{1 + 2 * kFiles});
   EXPECT_EQ(form_.logBox.shown, form_.logBox.text);
   const auto& paints = form_.logBox.paints;
   EXPECT_GE(paints.size(), 3u);
-  EXPECT_LT(paints.size(), std::size_t{kFiles} / 4) << "updates are merged";
+  EXPECT_LT(paints.size(), static_cast<std::size_t>(form_.processCount) / 4)
+      << "updates are merged";
   for (std::size_t i = 1; i < paints.size(); ++i) {
     EXPECT_LE(paints[i] - paints[i - 1], LogView::kMaxGap) << "update " << i;
   }
@@ -81,7 +83,7 @@ TEST_F(DropTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
   form_.DropFiles({photos_.Path()});
   EXPECT_FALSE(closedNow);
   EXPECT_TRUE(writtenAtOnce);
-  EXPECT_EQ(form_.processCount, kFiles) << "the batch goes on to its end";
+  EXPECT_GE(form_.processCount, kFiles) << "the batch goes on to its end";
   EXPECT_EQ(form_.calls.back(), "end");
   EXPECT_EQ(Count("end"), 1);
   EXPECT_EQ(form_.logBox.shown.size(), std::size_t{1 + 2 * kFiles});

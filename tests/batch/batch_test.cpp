@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/datetime.h"
 #include "platform/paths.h"
@@ -31,8 +33,10 @@ using test::SetMtimeUtc;
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
 
-class BatchTest : public ::testing::Test {
+class BatchFixture : public ::testing::Test {
  protected:
+  explicit BatchFixture(unsigned jobs) : batch_(host_, jobs) {}
+
   void SetUp() override {
     SetFormatSettings(TFormatSettings{});
     host_.options[Option::kBackup] = false;
@@ -53,10 +57,34 @@ class BatchTest : public ::testing::Test {
   test::ScopedTimeZone tz_{"Europe/Berlin"};
   test::TempFolder folder_;
   RecordingHost host_;
-  Batch batch_{host_};
+  Batch batch_;
 };
 
-TEST_F(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
+// What holds however many photos are in flight: the log, the files, the busy state.
+class BatchTest : public BatchFixture, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  BatchTest() : BatchFixture(GetParam()) {}
+  // The host's events without the runs of the window's messages, which a batch with photos in
+  // flight also makes while it waits for one.
+  std::vector<std::string> EventsButMessages() const {
+    std::vector<std::string> events;
+    std::copy_if(host_.events.begin(), host_.events.end(), std::back_inserter(events),
+                 [](const std::string& event) { return event != "process"; });
+    return events;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchTest, ::testing::Values(1u, 4u),
+                         ::testing::PrintToStringParamName());
+
+// What one photo at a time does between two photos: the window's messages run after each
+// stamped photo, and whatever they do (a drop, a changed option, a stop) is seen by the next.
+class OneAtATimeTest : public BatchFixture {
+ protected:
+  OneAtATimeTest() : BatchFixture(1) {}
+};
+
+TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   struct Case {
     const char* name;
     bool jpg;
@@ -97,7 +125,7 @@ TEST_F(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
 }
 
 // A ".CR3" file goes to the CR3 reader, whatever it holds: a CR2 renamed is no CR3.
-TEST_F(BatchTest, Cr3FilesGoToTheCr3Reader) {
+TEST_P(BatchTest, Cr3FilesGoToTheCr3Reader) {
   const std::string renamed = Photo("renamed.CR3", MakeCr2());
   batch_.WMDropFiles({renamed});
   EXPECT_EQ(host_.log, (std::vector<std::string>{"renamed.CR3", "×RAWデータではありません"}));
@@ -105,7 +133,7 @@ TEST_F(BatchTest, Cr3FilesGoToTheCr3Reader) {
   EXPECT_EQ(MtimeUtc(renamed), kOldUtc);
 }
 
-TEST_F(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {
+TEST_P(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {
   const Bytes photo = MakeJpeg();
   Photo("A/a.jpg");
   Photo("A/B/b.jpg");
@@ -125,7 +153,7 @@ TEST_F(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {
                                                  "2008/10/30 17:03:40 -> 2008/10/30 17:03:40"}));
 }
 
-TEST_F(BatchTest, FoldersNamedLikePhotosAreWalkedWhenDroppedAndReadAsFilesInAWalk) {
+TEST_P(BatchTest, FoldersNamedLikePhotosAreWalkedWhenDroppedAndReadAsFilesInAWalk) {
   Photo("x.JPG/inner.jpg");
   batch_.WMDropFiles({folder_ / "x.JPG"});
   EXPECT_EQ(host_.log, (std::vector<std::string>{Dir("x.JPG") + "を検索", "inner.jpg", kArrow}));
@@ -137,7 +165,7 @@ TEST_F(BatchTest, FoldersNamedLikePhotosAreWalkedWhenDroppedAndReadAsFilesInAWal
             (std::vector<std::string>{Dir("outer") + "を検索", "y.jpg", "×ファイルが開けません"}));
 }
 
-TEST_F(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
+TEST_P(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
   folder_.MakeFolder("empty");
   batch_.WMDropFiles({folder_ / "gone.jpg", folder_ / "empty", folder_ / "gone"});
   EXPECT_EQ(host_.log, std::vector<std::string>{Dir("empty") + "を検索"});
@@ -148,19 +176,23 @@ TEST_F(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
 }
 
-TEST_F(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
+TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
   host_.cursor = 7;
   const std::string photo = Photo("a.jpg");
   batch_.WMDropFiles({photo});
-  EXPECT_EQ(host_.events,
-            (std::vector<std::string>{
-                "cursor -11", "enable 0 false", "enable 1 false", "enable 2 false",
-                "enable 3 false", "enable 4 false", "clear", "repaint", "process", "enable 0 true",
-                "enable 1 true", "enable 2 true", "enable 3 true", "enable 4 true", "cursor 7"}));
+  EXPECT_EQ(EventsButMessages(),
+            (std::vector<std::string>{"cursor -11", "enable 0 false", "enable 1 false",
+                                      "enable 2 false", "enable 3 false", "enable 4 false", "clear",
+                                      "repaint", "enable 0 true", "enable 1 true", "enable 2 true",
+                                      "enable 3 true", "enable 4 true", "cursor 7"}));
+  // The window's messages run right after the photo's lines.
+  const auto repaint = std::find(host_.events.begin(), host_.events.end(), "repaint");
+  ASSERT_NE(repaint, host_.events.end());
+  EXPECT_EQ(*(repaint + 1), "process");
   EXPECT_EQ(host_.cursor, 7);
 }
 
-TEST_F(BatchTest, WithBothKindsOffADropOnlyWarns) {
+TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
   host_.options[Option::kJpg] = false;
   host_.options[Option::kCr2] = false;
   host_.log = {"earlier line"};
@@ -172,7 +204,7 @@ TEST_F(BatchTest, WithBothKindsOffADropOnlyWarns) {
   EXPECT_EQ(MtimeUtc(photo), kOldUtc);
 }
 
-TEST_F(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
+TEST_P(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
   const std::string bad = Photo("bad.jpg", MakeJpeg("0000:00:00 00:00:00"));
   const std::string good = Photo("good.jpg");
   const std::string broken = Photo("broken.jpg", Bytes{0xFF, 0xD8});
@@ -183,11 +215,15 @@ TEST_F(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
   EXPECT_EQ(MtimeUtc(bad), kOldUtc);
   EXPECT_EQ(host_.enabled.at(BusyControl::kExit), true);
   EXPECT_EQ(host_.cursor, crDefault);
-  // Only the stamped file lets the window repaint and run its messages.
-  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "process"), 1);
+  // Only the stamped file lets the window repaint and run its messages; with photos in flight
+  // they also run while the batch waits for one.
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "repaint"), 1);
+  if (GetParam() == 1) {
+    EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "process"), 1);
+  }
 }
 
-TEST_F(BatchTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
+TEST_F(OneAtATimeTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
   const std::string first = Photo("first.jpg");
   const std::string second = Photo("second.jpg");
   const std::string third = Photo("third.cr2", MakeCr2());
@@ -207,7 +243,7 @@ TEST_F(BatchTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
   EXPECT_FALSE(batch_.IsRunning());
 }
 
-TEST_F(BatchTest, OptionsAreReadAtTheMomentOfUse) {
+TEST_F(OneAtATimeTest, OptionsAreReadAtTheMomentOfUse) {
   const std::string a = Photo("a.jpg");
   const std::string b = Photo("b.jpg");
   host_.options[Option::kBackup] = true;
@@ -221,7 +257,7 @@ TEST_F(BatchTest, OptionsAreReadAtTheMomentOfUse) {
   EXPECT_EQ(MtimeUtc(b), kOldUtc);
 }
 
-TEST_F(BatchTest, LongPathsAndDeepTreesAreTakenWhole) {
+TEST_P(BatchTest, LongPathsAndDeepTreesAreTakenWhole) {
   // 1,500 nested folders; no listing may stay open per level.
 #ifdef _WIN32
   // Wine looks a path up folder by folder, so 1,500 levels take many minutes there; 150 levels
@@ -248,7 +284,7 @@ TEST_F(BatchTest, LongPathsAndDeepTreesAreTakenWhole) {
 }
 
 #ifndef _WIN32
-TEST_F(BatchTest, AFolderLinkBackToAnAncestorIsNotEnteredAgain) {
+TEST_P(BatchTest, AFolderLinkBackToAnAncestorIsNotEnteredAgain) {
   Photo("top/a.jpg");
   Photo("top/sub/b.jpg");
   std::filesystem::create_directory_symlink("..", test::U8Path(folder_ / "top/sub/up"));
@@ -258,7 +294,7 @@ TEST_F(BatchTest, AFolderLinkBackToAnAncestorIsNotEnteredAgain) {
 }
 #endif
 
-TEST_F(BatchTest, BackupsFollowTheirOption) {
+TEST_P(BatchTest, BackupsFollowTheirOption) {
   const std::string photo = Photo("a.JPG", MakeJpeg());
   host_.options[Option::kBackup] = true;
   batch_.WMDropFiles({photo});
@@ -268,7 +304,7 @@ TEST_F(BatchTest, BackupsFollowTheirOption) {
 
 // A stop (a signal, the end of the session) lets the file under way finish and starts nothing
 // more: no further file, no further folder, no held drop.
-TEST_F(BatchTest, AStopStartsNoFurtherFileOrFolder) {
+TEST_F(OneAtATimeTest, AStopStartsNoFurtherFileOrFolder) {
   struct ClearStop {
     ~ClearStop() { ClearStopRequest(); }
   } clearStop;

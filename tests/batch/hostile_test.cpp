@@ -34,8 +34,9 @@ using test::SetMtimeUtc;
 constexpr std::int64_t kOldUtc = 1577930646;
 constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
 
-class HostileTest : public ::testing::Test {
+class HostileFixture : public ::testing::Test {
  protected:
+  explicit HostileFixture(unsigned jobs) : batch_(host_, jobs) {}
   void SetUp() override { SetFormatSettings(TFormatSettings{}); }
 
   std::string Photo(const std::string& relative, const Bytes& bytes = MakeJpeg()) {
@@ -47,10 +48,24 @@ class HostileTest : public ::testing::Test {
   test::ScopedTimeZone tz_{"Europe/Berlin"};
   test::TempFolder folder_;
   RecordingHost host_;
-  Batch batch_{host_};
+  Batch batch_;
 };
 
-TEST_F(HostileTest, AFileThatVanishesBeforeItsTurnGetsOneLine) {
+class HostileTest : public HostileFixture, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  HostileTest() : HostileFixture(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, HostileTest, ::testing::Values(1u, 4u),
+                         ::testing::PrintToStringParamName());
+
+// Another program at work between two photos, which only one photo at a time can time.
+class HostileOneAtATimeTest : public HostileFixture {
+ protected:
+  HostileOneAtATimeTest() : HostileFixture(1) {}
+};
+
+TEST_F(HostileOneAtATimeTest, AFileThatVanishesBeforeItsTurnGetsOneLine) {
   Photo("in/a.jpg");
   Photo("in/b.jpg");
   host_.options[Option::kBackup] = false;
@@ -66,7 +81,7 @@ TEST_F(HostileTest, AFileThatVanishesBeforeItsTurnGetsOneLine) {
   EXPECT_EQ(host_.log[4], "×ファイルが開けません");
 }
 
-TEST_F(HostileTest, UnusualNamesAreTakenAsTheyAre) {
+TEST_P(HostileTest, UnusualNamesAreTakenAsTheyAre) {
   const std::vector<std::string> names{
       "with space.jpg",  "写真 2008年.JPG",     "表.jpg", "emoji 📷.jpeg", "trail.jpg.JPG",
 #ifndef _WIN32
@@ -105,7 +120,7 @@ class ScopedLimit {
   bool ok_ = false;
 };
 
-TEST_F(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
+TEST_P(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
   constexpr int kBroken = 3000;
   for (int i = 0; i < kBroken; ++i) Photo("many/" + std::to_string(i) + ".jpg", Bytes{0xFF, 0xD8});
   Photo("many/sub/last.jpg");
@@ -124,7 +139,7 @@ TEST_F(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
   EXPECT_EQ(host_.cursor, crDefault);
 }
 
-TEST_F(HostileTest, ABackupTheDiskRefusesLeavesNothingHalfWritten) {
+TEST_P(HostileTest, ABackupTheDiskRefusesLeavesNothingHalfWritten) {
   Bytes big = MakeJpeg();
   big.resize(64 * 1024, 0x55);  // scan data after the header
   const std::string photo = Photo("full/big.jpg", big);
@@ -153,7 +168,7 @@ TEST_F(HostileTest, ABackupTheDiskRefusesLeavesNothingHalfWritten) {
   EXPECT_EQ(names, (std::vector<std::string>{"big.jpg", "big_jpg.bak"}));
 }
 
-TEST_F(HostileTest, PipesAndDevicesNamedLikePhotosDoNotHang) {
+TEST_P(HostileTest, PipesAndDevicesNamedLikePhotosDoNotHang) {
   const std::string fifo = folder_ / "pipe.jpg";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", test::U8Path(folder_ / "zero.jpg"));

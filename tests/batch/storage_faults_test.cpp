@@ -68,7 +68,7 @@ TEST_F(StorageFaultsTest, AFolderThatCannotBeListedIsAFailureLine) {
     FaultRule rule;
     bool photoTreated;
   };
-  const std::array<Case, 5> cases{{
+  const std::array<Case, 4> cases{{
       {"cannot be opened",
        false,
        {FaultPoint::kListOpen, Fault::kIoError, "card", 0, -1, {}},
@@ -78,11 +78,6 @@ TEST_F(StorageFaultsTest, AFolderThatCannotBeListedIsAFailureLine) {
        {FaultPoint::kListOpen, Fault::kIoError, "card", 0, -1, {}},
        false},
       {"cannot be read", false, {FaultPoint::kListNext, Fault::kIoError, "card", 0, -1, {}}, false},
-      // Only the search for subfolders fails: the photos are still treated.
-      {"its subfolders cannot be listed",
-       true,
-       {FaultPoint::kListOpen, Fault::kIoError, "card", 0, 1, {}},
-       true},
       {"interrupted once",
        false,
        {FaultPoint::kListNext, Fault::kInterrupted, "card", 0, 1, {}},
@@ -107,27 +102,35 @@ TEST_F(StorageFaultsTest, AFolderThatCannotBeListedIsAFailureLine) {
   }
 }
 
-// A listing that fails part-way: the photos listed before the failure are treated, then the
-// failure line; no photo after it is touched.
+// A listing that fails part-way: the photos listed before the failure are treated, and no photo
+// after it is touched. The failure line comes after them, or right under the folder's line when
+// subfolders are searched (the one listing serves both passes, so its failure is known first).
 TEST_F(StorageFaultsTest, AListingThatFailsPartWayTreatsWhatCameBefore) {
   std::vector<std::string> photos;
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
     photos.push_back(Photo("card/" + std::string(name)));
-  host_.options[Option::kSubDir] = false;
-  {
-    const ScopedFaults faults({{FaultPoint::kListNext, Fault::kIoError, "card", 3, -1, {}}});
-    batch_.WMDropFiles({folder_ / "card"});
+  for (const bool subDir : {false, true}) {
+    SCOPED_TRACE(subDir ? "subfolders searched" : "this folder only");
+    for (const std::string& photo : photos) SetMtimeUtc(photo, kOldUtc);
+    host_.options[Option::kSubDir] = subDir;
+    {
+      const ScopedFaults faults({{FaultPoint::kListNext, Fault::kIoError, "card", 3, -1, {}}});
+      batch_.WMDropFiles({folder_ / "card"});
+    }
+    ASSERT_GE(host_.log.size(), 2u);
+    EXPECT_EQ(host_.log.front(), Dir("card") + "を検索");
+    const std::size_t failureAt = subDir ? 1 : host_.log.size() - 1;
+    EXPECT_EQ(host_.log.at(failureAt), kUnreadable);
+    // The kinds are kept across drops: this drop's lines are the last ones.
+    EXPECT_EQ(host_.kinds.at(host_.kinds.size() - host_.log.size() + failureAt),
+              LineKind::kFailure);
+    const std::size_t treated = (host_.log.size() - 2) / 2;
+    EXPECT_GE(treated, 1u);
+    EXPECT_LT(treated, photos.size());
+    const auto stamped = std::count_if(photos.begin(), photos.end(),
+                                       [](const std::string& p) { return MtimeUtc(p) != kOldUtc; });
+    EXPECT_EQ(static_cast<std::size_t>(stamped), treated);
   }
-  ASSERT_GE(host_.log.size(), 2u);
-  EXPECT_EQ(host_.log.front(), Dir("card") + "を検索");
-  EXPECT_EQ(host_.log.back(), kUnreadable);
-  const std::size_t treated = (host_.log.size() - 2) / 2;
-  EXPECT_GE(treated, 1u);
-  EXPECT_LT(treated, photos.size());
-  const auto stamped = std::count_if(photos.begin(), photos.end(),
-                                     [](const std::string& p) { return MtimeUtc(p) != kOldUtc; });
-  EXPECT_EQ(static_cast<std::size_t>(stamped), treated);
-  EXPECT_EQ(host_.kinds.back(), LineKind::kFailure);
 }
 
 // A dropped item whose check fails for another reason than absence gets its name and the

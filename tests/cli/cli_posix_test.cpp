@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -212,6 +214,74 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
     EXPECT_EQ(test::Names(photos), std::vector<std::string>{"big.jpg"});
     EXPECT_EQ(MtimeUtc(photo), kOldUtc);
   }
+}
+
+// A stop while photos are in flight: the one being copied stops and leaves nothing behind, the
+// ones that were under way finish and their lines are written, none further is begun.
+TEST(CliExe, ASignalWithPhotosInFlightWritesTheLinesOfThoseFinished) {
+  test::TempFolder folder;
+  // The first photo's copy takes seconds; the small ones behind it finish meanwhile, but their
+  // lines wait for it.
+  const std::string big = folder.Write("photos/big.jpg", MakeJpeg());
+  ASSERT_EQ(::truncate(big.c_str(), off_t{4} << 30), 0);
+  SetMtimeUtc(big, kOldUtc);
+  std::vector<std::string> smalls;
+  // More than the batch holds in flight and finished behind the big one.
+  for (int i = 0; i < 200; ++i) {
+    smalls.push_back(folder.Write("smalls/s" + std::to_string(i) + ".jpg", MakeJpeg()));
+    SetMtimeUtc(smalls.back(), kOldUtc);
+  }
+  FileOut out(folder / "out.txt");
+
+  Child child({big, folder / "smalls"}, out.Fd());
+  ASSERT_GT(child.Pid(), 0);
+  // Wait for the big photo's temporary copy and a small photo stamped, then send the signal.
+  const auto stamped = [&] {
+    return std::count_if(smalls.begin(), smalls.end(),
+                         [](const std::string& small) { return MtimeUtc(small) != kOldUtc; });
+  };
+  bool copying = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(copying && stamped() > 0) && std::chrono::steady_clock::now() < deadline) {
+    copying |= HoldsFileBeside(child.Pid(), folder / "photos", big);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(copying && stamped() > 0) << "no temporary copy, or no small photo stamped";
+  ASSERT_EQ(::kill(child.Pid(), SIGTERM), 0);
+
+  EXPECT_EQ(child.Wait(), 128 + SIGTERM);
+  EXPECT_EQ(child.err, "");
+  EXPECT_EQ(test::Names(folder / "photos"), std::vector<std::string>{"big.jpg"});
+  EXPECT_EQ(MtimeUtc(big), kOldUtc);
+  // The big photo's name, the folder's line, then each small photo that was begun: its name,
+  // and its times unless the stop came while it was copied (then it keeps its time).
+  const std::string start = "big.jpg\n" + folder / "smalls" + "/を検索\n";
+  std::string log = ReadText(folder / "out.txt");
+  ASSERT_TRUE(log.starts_with(start)) << log;
+  std::vector<std::string> lines;
+  std::istringstream in(log.substr(start.size()));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<std::string> logged;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_TRUE(lines[i].starts_with("s") && lines[i].ends_with(".jpg")) << lines[i];
+    if (i + 1 < lines.size() && lines[i + 1] == "2020/01/02 3:04:06 -> 2008/10/30 17:03:40") {
+      logged.push_back(folder / "smalls/" + lines[i]);
+      ++i;
+    }
+  }
+  std::vector<std::string> changed;
+  std::copy_if(smalls.begin(), smalls.end(), std::back_inserter(changed),
+               [](const std::string& small) { return MtimeUtc(small) != kOldUtc; });
+  std::sort(logged.begin(), logged.end());
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ(logged, changed);
+  // Backups of the stamped photos only, and no temporary file.
+  std::vector<std::string> names = test::Names(folder / "smalls");
+  std::erase_if(names, [](const std::string& name) { return name.ends_with(".jpg"); });
+  EXPECT_EQ(names.size(), changed.size());
+  for (const std::string& name : names) EXPECT_TRUE(name.ends_with("_jpg.bak")) << name;
+  // Not every photo was begun: the batch holds a bounded number behind the big one.
+  EXPECT_LT(changed.size(), smalls.size());
 }
 
 // A log that cannot be written (a full device, a pipe whose reader has gone) stops nothing:

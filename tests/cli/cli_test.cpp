@@ -262,9 +262,9 @@ TEST_F(CliTest, AStopEndsTheBatchAtASafePointWithTheSignalsStatus) {
   SetMtimeUtc(second, 1577930646);
   StopAfterLine terminal("first.jpg");
   std::ostream out(&terminal);
-  // The stop comes while the first photo is about to be backed up: its copy stops, it keeps
-  // its time, and the second is never started.
-  EXPECT_EQ(RunCli({first, second}, out, err_), kExitSignal + SIGTERM);
+  // One photo at a time, the stop comes while the first photo is about to be backed up: its
+  // copy stops, it keeps its time, and the second is never started.
+  EXPECT_EQ(RunCli({"--jobs", "1", first, second}, out, err_), kExitSignal + SIGTERM);
   EXPECT_EQ(terminal.written, "first.jpg\n");
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(MtimeUtc(first), 1577930646);

@@ -112,5 +112,24 @@ TEST(FormatSettings, StartsYearFirstAndCanBeReplaced) {
   SetFormatSettings(saved);
 }
 
+// While photos are treated on other threads the settings stay as they are; a change asked for
+// meanwhile, the latest one, comes when the last hold ends.
+TEST(FormatSettings, AChangeDuringAHoldWaitsForItsEnd) {
+  const TFormatSettings saved = FormatSettings();
+  {
+    const FormatSettingsHold outer;
+    {
+      const FormatSettingsHold inner;
+      SetFormatSettings(UnitedStates());
+      SetFormatSettings(German());
+      EXPECT_EQ(DateTimeToStr({2008, 10, 30, 7, 3, 40}), "2008/10/30 7:03:40");
+    }
+    EXPECT_EQ(FormatSettings().dateSeparator, "/");
+  }
+  EXPECT_EQ(DateTimeToStr({2008, 10, 30, 7, 3, 40}), "30.10.2008 07:03:40");
+  SetFormatSettings(saved);
+  EXPECT_EQ(FormatSettings().dateSeparator, "/");
+}
+
 }  // namespace
 }  // namespace shotdater

@@ -1,0 +1,41 @@
+#pragma once
+// A folder's listing read once, for both passes of the walk: its subfolders first, then its
+// files. The names are kept packed, so that a folder of 100,000 photos costs little more than
+// the bytes of their names.
+
+#include <string>
+#include <string_view>
+
+namespace shotdater {
+
+class FolderListing {
+ public:
+  // Reads the whole listing of the folder (path with a trailing delimiter) and closes it, so
+  // that the walk holds no open listing while it is down in a subfolder. A folder that cannot
+  // be listed has no entries, and one whose listing fails part-way those read before.
+  explicit FolderListing(const std::string& folder);
+
+  // True when the folder could not be opened or its listing failed before its end.
+  bool Failed() const { return failed_; }
+
+  // Calls visit(name, isFolder) for each entry in the order the system gave them, "." and ".."
+  // left out; stops early when visit returns false.
+  template <typename Visit>
+  void Each(Visit visit) const {
+    for (std::size_t at = 0; at < packed_.size();) {
+      const std::size_t end = packed_.find('\0', at + 1);
+      const std::string_view name(packed_.data() + at + 1, end - at - 1);
+      if (!visit(name, packed_[at] == kFolder)) return;
+      at = end + 1;
+    }
+  }
+
+ private:
+  // Each entry: its kind, its name, a zero byte (which no file name holds).
+  static constexpr char kFolder = 'd';
+  static constexpr char kOther = 'f';
+  std::string packed_;
+  bool failed_ = false;
+};
+
+}  // namespace shotdater

@@ -1,0 +1,34 @@
+#include "batch/photo_work.h"
+
+#include <memory>
+
+#include "platform/exception.h"
+#include "platform/files.h"
+#include "stamp/stamp.h"
+
+namespace shotdater {
+
+bool TreatPhoto(const PhotoJob& job, LineSink& log) {
+  Log(log, Message::kFileName, {job.logName});
+  // One open for the reader and the stamping step alike; closed before the window gets its
+  // turn, so that no photo stays open while other messages run. Each photo has its own date
+  // text, so photos treated side by side never share one.
+  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(job.path);
+  DateText dateText;
+  if (job.reader(photo ? &photo->Stream() : nullptr, dateText, log) != 0) return false;
+  try {
+    StampFileDate(*photo, job.path, dateText, job.makeBackup, log);
+  } catch (const Exception& error) {
+    // One file's error is that file's line; the batch goes on with the next file.
+    Log(log, Message::kFailedWith, {error.Message()});
+    return false;
+  }
+  return true;
+}
+
+void RecordedLines::WriteTo(LineSink& sink) {
+  for (const auto& [kind, text] : lines_) sink.AppendLine(kind, text);
+  lines_.clear();
+}
+
+}  // namespace shotdater

@@ -1,0 +1,45 @@
+#pragma once
+// One photo's whole treatment (open, read its date, back it up, set and read back its time),
+// written so that it can run on a worker thread: everything it needs comes in its job, and its
+// lines go to the sink it is given, which need not be the window's log.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exifdate/exifdate.h"
+#include "platform/log.h"
+
+namespace shotdater {
+
+// A date reader, as the type filter chooses it for a file's extension.
+using PhotoReader = int (*)(ReadStream*, DateText&, LineSink&);
+
+// What a photo's treatment needs, taken on the batch's thread when the photo's turn comes.
+struct PhotoJob {
+  std::string path;     // the whole path, as the batch reached it
+  std::string logName;  // the name its first line shows
+  PhotoReader reader = nullptr;
+  bool makeBackup = false;
+};
+
+// Treats the photo and writes its lines to log: its name, then the reader's failure or the
+// stamping step's lines. A date text that does not parse, or an old time without a file date, is
+// the photo's failure line. True when the photo reached the stamping step, the point after which
+// the window gets its turn.
+bool TreatPhoto(const PhotoJob& job, LineSink& log);
+
+// A sink that keeps lines to be written later, in the order they came.
+class RecordedLines final : public LineSink {
+ public:
+  void AppendLine(LineKind kind, const std::string& text) override {
+    lines_.emplace_back(kind, text);
+  }
+  // Writes the kept lines to sink and forgets them.
+  void WriteTo(LineSink& sink);
+
+ private:
+  std::vector<std::pair<LineKind, std::string>> lines_;
+};
+
+}  // namespace shotdater

@@ -1,0 +1,185 @@
+#include "batch/photos_in_flight.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/stop.h"
+
+namespace shotdater {
+
+namespace {
+
+// How long the batch's thread waits for a photo before the window's messages get a turn: short
+// enough that a window being moved, scrolled or closed does not stall on a slow share.
+constexpr std::chrono::milliseconds kMessageInterval{20};
+// Finished photos whose lines wait for an earlier one, and batch lines behind them, are held up
+// to this many times the photos in flight, so that one slow photo does not keep the workers
+// idle, and memory does not grow with the number of photos.
+constexpr std::size_t kHeldPerJob = 4;
+
+}  // namespace
+
+PhotosInFlight::PhotosInFlight(Host& host, unsigned jobs)
+    : host_(host), jobs_(std::max(jobs, 1u)) {}
+
+PhotosInFlight::~PhotosInFlight() {
+  {
+    const std::lock_guard lock(mutex_);
+    // Photos that no worker has taken yet all come after those being treated, so no worker
+    // waits for one of them.
+    waiting_.clear();
+    ending_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void PhotosInFlight::Treat(PhotoJob job) {
+  if (jobs_ == 1) {
+    if (TreatPhoto(job, host_)) {
+      host_.Repaint();
+      host_.ProcessMessages();
+    }
+    return;
+  }
+  WaitFor([this] { return working_ < jobs_ && entries_.size() < kHeldPerJob * jobs_; });
+  bool wake = false;
+  {
+    const std::lock_guard lock(mutex_);
+    Entry& entry = entries_.emplace_back();
+    entry.isPhoto = true;
+    entry.job = std::move(job);
+    ++working_;
+    waiting_.push_back(&entry);
+    if (waiting_.size() > idle_ && workers_.size() < jobs_) {
+      workers_.emplace_back([this] { WorkerLoop(); });
+    }
+    wake = idle_ > 0;
+  }
+  // A photo takes tens of microseconds on a local disk: no thread is woken that need not be.
+  if (wake) work_.notify_one();
+}
+
+void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
+  if (jobs_ > 1) WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
+  if (entries_.empty()) {
+    host_.AppendLine(kind, text);
+    return;
+  }
+  const std::lock_guard lock(mutex_);
+  Entry& entry = entries_.emplace_back();
+  entry.lines.AppendLine(kind, text);
+  entry.identified = true;
+  entry.done = true;
+}
+
+void PhotosInFlight::WriteAll() {
+  if (jobs_ > 1) WaitFor([this] { return entries_.empty(); });
+}
+
+void PhotosInFlight::WorkerLoop() {
+  for (;;) {
+    Entry* entry = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      ++idle_;
+      work_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+      --idle_;
+      if (waiting_.empty()) return;
+      entry = waiting_.front();
+      waiting_.pop_front();
+    }
+    Work(*entry);
+  }
+}
+
+void PhotosInFlight::Work(Entry& entry) {
+  // A photo not yet begun when a stop is requested is not begun at all; those under way finish.
+  if (!StopRequested()) {
+    FileId id;
+    const bool hasId = GetFileId(entry.job.path, id);
+    {
+      std::unique_lock lock(mutex_);
+      entry.identified = true;
+      entry.hasId = hasId;
+      entry.id = id;
+      if (atTheGate_ > 0) turn_.notify_all();
+      WaitForItsTurn(lock, entry);
+    }
+    try {
+      entry.stamped = TreatPhoto(entry.job, entry.lines);
+    } catch (...) {
+      entry.error = std::current_exception();
+    }
+  }
+  bool wakeGate = false;
+  bool wakeBatch = false;
+  {
+    const std::lock_guard lock(mutex_);
+    entry.identified = true;
+    entry.done = true;
+    --working_;
+    wakeGate = atTheGate_ > 0;
+    wakeBatch = batchWaits_;
+  }
+  if (wakeGate) turn_.notify_all();
+  if (wakeBatch) finished_.notify_one();
+}
+
+void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
+  // The same file reached twice (dropped twice, or by two names) is treated once after the
+  // other, as one photo at a time would: the second sees the time that the first one set.
+  ++atTheGate_;
+  turn_.wait(lock, [this, &entry] {
+    for (const Entry& other : entries_) {
+      if (&other == &entry) return true;
+      if (!other.isPhoto || other.done) continue;
+      if (!other.identified) return false;
+      if (entry.hasId && other.hasId && other.id == entry.id) return false;
+    }
+    return true;
+  });
+  --atTheGate_;
+}
+
+void PhotosInFlight::WriteFinished() {
+  for (;;) {
+    Entry* first = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (entries_.empty() || !entries_.front().done) return;
+      first = &entries_.front();
+    }
+    first->lines.WriteTo(host_);
+    const bool stamped = first->stamped;
+    const std::exception_ptr error = first->error;
+    {
+      const std::lock_guard lock(mutex_);
+      entries_.pop_front();
+    }
+    if (error) std::rethrow_exception(error);
+    if (stamped) {
+      host_.Repaint();
+      host_.ProcessMessages();
+    }
+  }
+}
+
+void PhotosInFlight::WaitFor(const std::function<bool()>& ready) {
+  auto nextMessages = std::chrono::steady_clock::now() + kMessageInterval;
+  for (;;) {
+    WriteFinished();
+    std::unique_lock lock(mutex_);
+    if (ready()) return;
+    batchWaits_ = true;
+    const std::cv_status status = finished_.wait_until(lock, nextMessages);
+    batchWaits_ = false;
+    if (status == std::cv_status::timeout) {
+      lock.unlock();
+      host_.ProcessMessages();
+      nextMessages = std::chrono::steady_clock::now() + kMessageInterval;
+    }
+  }
+}
+
+}  // namespace shotdater

@@ -1,0 +1,225 @@
+// Photos in flight: the log keeps the order of one photo at a time whatever order the photos
+// finish in, the window is touched only from the batch's thread, one file is never treated twice
+// at once, and a stop lets the photos under way finish.
+
+#include "batch/photos_in_flight.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "batch/batch.h"
+#include "platform/datetime.h"
+#include "platform/stop.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/recording_host.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+using test::MakeJpeg;
+using test::MtimeUtc;
+using test::SetMtimeUtc;
+
+constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
+constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
+constexpr const char* kAgain = "2008/10/30 17:03:40 -> 2008/10/30 17:03:40";
+
+// A host that notes every call that comes from another thread than the one that made it.
+class OneThreadHost : public test::RecordingHost {
+ public:
+  mutable std::atomic<int> fromOtherThreads{0};
+
+  void AppendLine(LineKind kind, const std::string& line) override {
+    Check();
+    RecordingHost::AppendLine(kind, line);
+  }
+  void Repaint() override {
+    Check();
+    RecordingHost::Repaint();
+  }
+  void ProcessMessages() override {
+    Check();
+    RecordingHost::ProcessMessages();
+  }
+  bool IsChecked(Option option) const override {
+    Check();
+    return RecordingHost::IsChecked(option);
+  }
+
+ private:
+  void Check() const {
+    if (std::this_thread::get_id() != owner_) ++fromOtherThreads;
+  }
+  const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// Waits, without a time limit that a slow machine could meet, until every photo named has its
+// new time, or a minute has passed (then the waiting photo fails the test).
+bool WaitUntilStamped(const std::vector<std::string>& paths) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const std::int64_t stamped = test::LocalToUtc(2008, 10, 30, 17, 3, 40);
+  for (const std::string& path : paths) {
+    while (MtimeUtc(path) != stamped) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return true;
+}
+
+// The photos that the held reader waits for, and whether it saw them stamped. The readers are
+// plain functions, as the type filter hands them out, so they find their state here.
+std::vector<std::string> waitedFor;
+std::atomic<bool> othersWereStamped{false};
+
+// Reads only after the photos in waitedFor are stamped, so its photo finishes after them.
+int HeldReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+  othersWereStamped = WaitUntilStamped(waitedFor);
+  return ReadJpegDate(stream, dateText, log);
+}
+
+// Readers begun that wait for a stop.
+std::atomic<int> waitingForTheStop{0};
+
+// Waits until a later photo waits for the stop, then asks for one and reads on.
+int StoppingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (waitingForTheStop == 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  RequestStop(15);
+  return ReadJpegDate(stream, dateText, log);
+}
+
+// Reads once a stop has been requested, or a minute has passed.
+int ReaderAfterTheStop(ReadStream* stream, DateText& dateText, LineSink& log) {
+  ++waitingForTheStop;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!StopRequested() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return ReadJpegDate(stream, dateText, log);
+}
+
+class PhotosInFlightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFormatSettings(TFormatSettings{});
+    othersWereStamped = false;
+    waitingForTheStop = 0;
+  }
+  void TearDown() override { ClearStopRequest(); }
+
+  std::vector<std::string> Photos(int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+      paths.push_back(folder_.Write("p" + std::to_string(i) + ".jpg", MakeJpeg()));
+      SetMtimeUtc(paths.back(), kOldUtc);
+    }
+    return paths;
+  }
+  static PhotoJob Job(const std::string& path, PhotoReader reader = &ReadJpegDate) {
+    return PhotoJob{path, test::U8String(test::U8Path(path).filename()), reader, false};
+  }
+
+  test::ScopedTimeZone tz_{"Europe/Berlin"};
+  test::TempFolder folder_;
+  OneThreadHost host_;
+};
+
+TEST_F(PhotosInFlightTest, PhotosThatFinishOutOfOrderAreLoggedInOrder) {
+  const std::vector<std::string> paths = Photos(6);
+  waitedFor.assign(paths.begin() + 1, paths.end());
+  {
+    PhotosInFlight photos(host_, 6);
+    photos.AppendLine(LineKind::kPlain, "before");
+    photos.Treat(Job(paths[0], &HeldReader));
+    for (std::size_t i = 1; i < paths.size(); ++i) photos.Treat(Job(paths[i]));
+    photos.AppendLine(LineKind::kPlain, "after");
+    photos.WriteAll();
+  }
+  EXPECT_TRUE(othersWereStamped) << "the first photo did not wait for the others";
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"before", "p0.jpg", kArrow, "p1.jpg", kArrow,
+                                                 "p2.jpg", kArrow, "p3.jpg", kArrow, "p4.jpg",
+                                                 kArrow, "p5.jpg", kArrow, "after"}));
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "repaint"), 6);
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
+// Photos that no worker has begun when a stop comes are not begun; those under way finish and
+// their lines are written.
+TEST_F(PhotosInFlightTest, AStopLetsThePhotosUnderWayFinish) {
+  const std::vector<std::string> paths = Photos(8);
+  {
+    // Two in flight: p2 begins once p0 is done and waits for the stop, which p1 asks for once
+    // p2 waits; so both workers are busy until the stop, and p3 and later come after it.
+    PhotosInFlight photos(host_, 2);
+    photos.Treat(Job(paths[0]));
+    photos.Treat(Job(paths[1], &StoppingReader));
+    for (std::size_t i = 2; i < paths.size(); ++i) photos.Treat(Job(paths[i], &ReaderAfterTheStop));
+    photos.WriteAll();
+  }
+  EXPECT_TRUE(StopRequested());
+  EXPECT_EQ(waitingForTheStop, 1);
+  EXPECT_EQ(host_.log,
+            (std::vector<std::string>{"p0.jpg", kArrow, "p1.jpg", kArrow, "p2.jpg", kArrow}));
+  for (std::size_t i = 3; i < paths.size(); ++i) EXPECT_EQ(MtimeUtc(paths[i]), kOldUtc) << i;
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
+// The same file reached again, by the same path, through its folder or by another name, waits
+// for the one before it: each later line shows the time the first one set.
+TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther) {
+  const std::string photo = folder_.Write("in/a.jpg", MakeJpeg());
+  SetMtimeUtc(photo, kOldUtc);
+  std::vector<std::string> drop(6, photo);
+  drop.push_back(folder_ / "in");
+  std::vector<std::string> expected{"a.jpg", kArrow};
+  for (int i = 1; i < 6; ++i) expected.insert(expected.end(), {"a.jpg", kAgain});
+  // The folder also holds the other names, which come in the order of its listing.
+  std::filesystem::create_hard_link(test::U8Path(photo), test::U8Path(folder_ / "in/b.jpg"));
+#ifndef _WIN32
+  std::filesystem::create_symlink("a.jpg", test::U8Path(folder_ / "in/c.jpg"));
+#endif
+  host_.options[Option::kBackup] = false;
+  Batch batch(host_, 8);
+  batch.WMDropFiles(drop);
+
+  ASSERT_GE(host_.log.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(host_.log.begin(), host_.log.begin() + expected.size()),
+            expected);
+  EXPECT_TRUE(host_.log[expected.size()].ends_with("を検索"));
+  const std::vector<std::string> inFolder(host_.log.begin() + expected.size() + 1, host_.log.end());
+#ifndef _WIN32
+  ASSERT_EQ(inFolder.size(), 6u);
+#else
+  ASSERT_EQ(inFolder.size(), 4u);
+#endif
+  for (std::size_t i = 0; i < inFolder.size(); i += 2) EXPECT_EQ(inFolder[i + 1], kAgain);
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
+// Workers write dates while the window's messages run: a change of the regional settings
+// among them waits for the end of the batch, so that no worker reads settings being replaced.
+TEST_F(PhotosInFlightTest, RegionalSettingsChangedDuringABatchApplyAfterIt) {
+  const std::vector<std::string> paths = Photos(3);
+  TFormatSettings dashes;
+  dashes.dateSeparator = "-";
+  host_.options[Option::kBackup] = false;
+  host_.onProcessMessages = [&] { SetFormatSettings(dashes); };
+  Batch batch(host_, 4);
+  batch.WMDropFiles(paths);
+  EXPECT_EQ(host_.log,
+            (std::vector<std::string>{"p0.jpg", kArrow, "p1.jpg", kArrow, "p2.jpg", kArrow}));
+  EXPECT_EQ(FormatSettings().dateSeparator, "-");
+}
+
+}  // namespace
+}  // namespace shotdater
