@@ -39,9 +39,10 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
   running_ = true;
   // Workers render dates while the window's messages run; a change of the regional settings
   // meanwhile waits for the end of the batch.
+  const unsigned jobs = JobsFor(paths);
   std::optional<FormatSettingsHold> holdFormat;
-  if (jobs_ > 1) holdFormat.emplace();
-  PhotosInFlight photos(host_, jobs_);
+  if (jobs > 1) holdFormat.emplace();
+  PhotosInFlight photos(host_, jobs);
   photos_ = &photos;
   OnExit stop([this] {
     photos_ = nullptr;
@@ -54,6 +55,14 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     heldDrops_.pop_front();
     RunDrop(next);
   }
+}
+
+unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
+  if (jobs_ != kDefaultJobs) return jobs_;
+  for (const std::string& path : paths) {
+    if (OnNetworkShare(path)) return kJobsOnShare;
+  }
+  return 1;
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {
@@ -101,7 +110,7 @@ void Batch::SearchFolder(const std::string& path) {
     return;
   }
   // Called on its own, outside a drop: its photos are all done when it returns.
-  PhotosInFlight photos(host_, jobs_);
+  PhotosInFlight photos(host_, JobsFor({path}));
   photos_ = &photos;
   OnExit leave([this] { photos_ = nullptr; });
   WalkFolder(path);

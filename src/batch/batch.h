@@ -14,14 +14,18 @@ namespace shotdater {
 
 class PhotosInFlight;
 
-// How many photos a batch keeps in flight unless told otherwise: enough to hide the round trips
-// of a network share, few enough that memory stays small.
-inline constexpr unsigned kDefaultJobs = 16;
+// How many photos a batch keeps in flight on a network share: enough to hide its round trips,
+// few enough that memory stays small.
+inline constexpr unsigned kJobsOnShare = 16;
+// Unless told otherwise, a batch chooses per drop: kJobsOnShare when a dropped item lies on a
+// network share, else one photo after the other. On a local disk a photo takes tens of
+// microseconds, less than handing it to a worker and back costs.
+inline constexpr unsigned kDefaultJobs = 0;
 
 class Batch {
  public:
   // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
-  // batch's own thread. The log is the same either way.
+  // batch's own thread; kDefaultJobs chooses per drop. The log is the same either way.
   explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
@@ -44,6 +48,7 @@ class Batch {
   Reader TypeFilter(std::string_view name) const;
   void FileStep(const std::string& path, const std::string& logName, Reader reader);
   void RunDrop(const std::vector<std::string>& paths);
+  unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
   void WalkFolder(const std::string& path);
 

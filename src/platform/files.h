@@ -61,6 +61,10 @@ class PhotoFile {
   virtual bool SetLastWrite(const FileInstant& time) = 0;
 };
 
+// True when the path lies on a file system reached over a network (NFS, SMB, a FUSE mount such
+// as sshfs), where every call is a round trip; false on a local disk and when it cannot be told.
+bool OnNetworkShare(const std::string& path);
+
 // Identity of a folder (device and inode, or volume and file index), to notice folder links
 // that lead back to a folder already being walked.
 struct FolderId {

@@ -112,6 +112,7 @@ TEST_F(CliJobsTest, TheLogIsTheSameWithPhotosInFlightAsOneAtATime) {
   std::vector<std::string> one = WriteMixedCard(folder_, "one/top");
   std::vector<std::string> many = WriteMixedCard(folder_, "many/top");
   one.insert(one.begin(), {"--jobs", "1"});
+  many.insert(many.begin(), {"--jobs", "16"});
   std::string oneLog;
   std::string manyLog;
   const int oneStatus = Run(one, oneLog);

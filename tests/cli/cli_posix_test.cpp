@@ -233,7 +233,7 @@ TEST(CliExe, ASignalWithPhotosInFlightWritesTheLinesOfThoseFinished) {
   }
   FileOut out(folder / "out.txt");
 
-  Child child({big, folder / "smalls"}, out.Fd());
+  Child child({"--jobs", "16", big, folder / "smalls"}, out.Fd());
   ASSERT_GT(child.Pid(), 0);
   // Wait for the big photo's temporary copy and a small photo stamped, then send the signal.
   const auto stamped = [&] {

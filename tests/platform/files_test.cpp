@@ -101,5 +101,20 @@ TEST(GetFolderId, SameForEverySpellingOfAFolder) {
   EXPECT_FALSE(GetFolderId(temp.Path() + kDelimiter + std::string(33'000, 'a'), missing));
 }
 
+// What decides how many photos a drop keeps in flight: the test's own folder is on a local disk
+// (or a RAM disk), and a path that cannot be looked at is no share either; on Windows a UNC
+// path is a share by its spelling alone.
+TEST(FileTests, NetworkSharesToldFromLocalFolders) {
+  TempFolder temp;
+  const std::string file = temp.Write("a.jpg", "x");
+  EXPECT_FALSE(OnNetworkShare(temp.Path()));
+  EXPECT_FALSE(OnNetworkShare(file));
+  EXPECT_FALSE(OnNetworkShare(temp / "missing/b.jpg"));
+  if (test::kOnWindows) {
+    EXPECT_TRUE(OnNetworkShare("\\\\nas\\photos\\IMG_0001.JPG"));
+    EXPECT_TRUE(OnNetworkShare("\\\\?\\UNC\\nas\\photos"));
+  }
+}
+
 }  // namespace
 }  // namespace shotdater

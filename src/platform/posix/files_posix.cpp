@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
+#include <array>
 #include <cerrno>
 
 #include "platform/faults.h"
@@ -51,6 +53,35 @@ bool GetFolderId(const std::string& path, FolderId& id) {
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.node = static_cast<std::uint64_t>(st.st_ino);
   return true;
+}
+
+bool OnNetworkShare(const std::string& path) {
+  // The kernel's magic numbers of the file systems that reach another machine (FUSE for sshfs
+  // and the like: the kernel cannot tell a local FUSE file system apart, and it pays a round
+  // trip to its daemon for every call as well).
+  static constexpr std::array<unsigned long, 10> kRemote{
+      0x6969,      // NFS
+      0x517B,      // SMB
+      0xFF534D42,  // CIFS
+      0xFE534D42,  // SMB2
+      0x65735546,  // FUSE
+      0x5346414F,  // AFS
+      0x73757245,  // Coda
+      0x01021997,  // 9P
+      0x00C36400,  // Ceph
+      0x564C,      // NCP
+  };
+  struct statfs fs {};
+  int result;
+  do {
+    result = ::statfs(path.c_str(), &fs);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return false;
+  const auto type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  for (const unsigned long remote : kRemote) {
+    if (type == remote) return true;
+  }
+  return false;
 }
 
 }  // namespace shotdater

@@ -75,4 +75,18 @@ bool GetFolderId(const std::string& path, FolderId& id) {
   return true;
 }
 
+bool OnNetworkShare(const std::string& path) {
+  // \\server\share\... (and its long form \\?\UNC\...) always goes over the network;
+  // a drive letter does when it is mapped to a share.
+  if (path.starts_with("\\\\?\\UNC\\") || path.starts_with("//") ||
+      (path.starts_with("\\\\") && !path.starts_with("\\\\?\\"))) {
+    return true;
+  }
+  const std::wstring wide = win32::WidePath(path);
+  if (wide.empty()) return false;
+  wchar_t volume[MAX_PATH + 1];
+  if (!GetVolumePathNameW(wide.c_str(), volume, MAX_PATH + 1)) return false;
+  return GetDriveTypeW(volume) == DRIVE_REMOTE;
+}
+
 }  // namespace shotdater
