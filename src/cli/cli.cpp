@@ -1,14 +1,14 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <string_view>
 
-#include "app/startup.h"
 #include "batch/batch.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/startup.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
 

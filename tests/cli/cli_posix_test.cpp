@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/datetime.h"
 #include "stamp/stamp.h"
 #include "support/deep_tree_posix.h"
