@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeJpeg;
 using test::MtimeUtc;
+using test::ReadText;
 using test::SetMtimeUtc;
 
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
@@ -107,11 +108,6 @@ class FileOut {
  private:
   int fd_;
 };
-
-std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = test::ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 TEST(CliExe, UsageErrorsExitWithTwo) {
   test::TempFolder folder;
