@@ -1,8 +1,8 @@
 // The process-wide format settings and the date-time texts of the status log.
 
-#include <string>
+#include "platform/format.h"
 
-#include "platform/datetime.h"
+#include <string>
 
 namespace shotdater {
 

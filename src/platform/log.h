@@ -37,7 +37,6 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   // Lines of the stamping step.
-  kCannotFind,
   kBackupFailed,
   kDateChanged,  // the old and the new time
   kCannotSetDate,

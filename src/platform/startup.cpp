@@ -3,8 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/local_time.h"
 #include "platform/log.h"
 

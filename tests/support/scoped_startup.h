@@ -4,7 +4,7 @@
 #include <clocale>
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/format.h"
 
 namespace shotdater::test {
 
