@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 namespace shotdater {
 namespace {
@@ -72,6 +73,24 @@ TEST(LogTest, ArgumentsTakeTheirPlacesInOrder) {
   for (const Case& c : cases) {
     EXPECT_EQ(MessageText(c.message, c.args), c.text);
     EXPECT_EQ(KindOf(c.message), c.kind) << c.text;
+  }
+}
+
+// An argument too many or too few is a fault of the caller: a path or a time would be missing
+// from the line, or "%s" would stand in it.
+TEST(LogTest, TheWrongNumberOfArgumentsThrows) {
+  struct Case {
+    Message message;
+    std::initializer_list<std::string_view> args;
+  };
+  const std::array<Case, 4> cases{{
+      {Message::kCannotOpen, {"IMG_0001.JPG"}},
+      {Message::kFileName, {}},
+      {Message::kFileName, {"a", "b"}},
+      {Message::kDateChanged, {"2008/10/30"}},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_THROW(MessageText(c.message, c.args), std::logic_error) << c.args.size();
   }
 }
 
