@@ -62,13 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(IsRealDateTime(value), "a real calendar date-time", text);
   Require(!shotdater::DateTimeToStr(value).empty(), "a text for every value", text);
-  const shotdater::FileDate fileDate = shotdater::DateTimeToFileDate(value);
-  if (value.year < 1980 || value.year > 2107) {
-    Require(fileDate == shotdater::kNoFileDate, "no file date outside 1980 to 2107", text);
-  } else {
-    TDateTime even = value;
-    even.second -= even.second % 2;
-    Require(shotdater::FileDateToDateTime(fileDate) == even, "file date round trip", text);
-  }
   return 0;
 }

@@ -23,8 +23,6 @@ class TIniFile {
   // EIniFileException("<path> に書き込めません").
   void WriteInteger(const std::string& section, const std::string& key, int value);
 
-  const std::string& FileName() const { return path_; }
-
  private:
   // One line of the file without its line end, and the line end it had: "\r\n", "\n", "\r",
   // or none for the last line.

@@ -1,6 +1,9 @@
 #include "app/ini_text.h"
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/utf8.h"
 
 namespace shotdater {
 
@@ -9,51 +12,19 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    // Unpaired surrogates come here too (as in WTF-8), so that they are written back as read.
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 void AppendUtf16Le(std::string& out, std::uint32_t unit) {
   out += static_cast<char>(unit & 0xFF);
   out += static_cast<char>(unit >> 8);
 }
 
-// The next code point of UTF-8 text made by DecodeIniText or by the program; a byte that
-// starts no sequence stands for U+FFFD.
+// The next code point of UTF-8 text made by DecodeIniText (which keeps a unit that paired with
+// nothing) or by the program; a byte that starts no character stands for U+FFFD.
 std::uint32_t NextCode(const std::string& text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = lead < 0x80       ? 1
-                       : lead >> 5 == 6  ? 2
-                       : lead >> 4 == 14 ? 3
-                       : lead >> 3 == 30 ? 4
-                                         : 0;
-  if (length == 0 || i + length > text.size()) {
+  char32_t code = 0;
+  const std::size_t length = DecodeUtf8(std::string_view(text).substr(i), code, true);
+  if (length == 0) {
     ++i;
     return 0xFFFD;
-  }
-  std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    code = code << 6 | (byte(i + k) & 0x3F);
   }
   i += length;
   return code;

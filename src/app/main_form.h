@@ -8,6 +8,7 @@
 
 #include "app/design.h"
 #include "app/log_view.h"
+#include "app/settings.h"  // the settings of the window, for the faces
 #include "app/window_position.h"
 #include "batch/batch.h"
 #include "batch/host.h"
@@ -70,16 +71,5 @@ class MainForm : public Host, public LogFace {
   TCursor cursor_ = crDefault;
   bool endAfterBatch_ = false;
 };
-
-// Applies the settings file to the window, in the order of reading: the position, then the
-// options. A missing or unreadable file gives the defaults.
-void ApplySettings(MainForm& form, const std::string& settingsPath);
-// Writes the window's position and options, in the order of writing. Throws EIniFileException
-// when a write is refused; the keys written before stay written.
-void SaveSettings(const MainForm& form, const std::string& settingsPath);
-
-// Where the settings live: beside the executable on Windows (its name with ".ini"),
-// $XDG_CONFIG_HOME/<name>.ini on Linux. Implemented per platform.
-std::string SettingsPath();
 
 }  // namespace shotdater

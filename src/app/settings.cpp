@@ -1,5 +1,7 @@
 // The settings file's keys, read on create and written on close.
 
+#include "app/settings.h"
+
 #include <array>
 #include <optional>
 

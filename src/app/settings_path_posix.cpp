@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_form.h"
+#include "app/settings.h"
 #include "platform/text_file.h"
 
 namespace shotdater {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/main_form.h"
+#include "app/settings.h"
 #include "platform/paths.h"
 #include "platform/win32/wide_string.h"
 

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <cerrno>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <map>
 #include <string_view>
 
-#include "app/startup.h"
 #include "batch/batch.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/startup.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
 

@@ -1,7 +1,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/stop_signals.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/stop_signals.h"
 #include "platform/win32/wide_string.h"
 

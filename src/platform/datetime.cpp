@@ -1,8 +1,6 @@
-// Calendar checks, the DOS file date and the parser of the readers' date texts.
+// The parser of the readers' date texts, and the calendar checks it needs.
 
-#include "platform/datetime.h"
-
-#include <cstdint>
+#include "platform/date_parse.h"
 
 #include "platform/exception.h"
 #include "platform/log.h"
@@ -29,9 +27,6 @@ bool IsValidDate(int year, int month, int day) {
 bool IsValidTime(int hour, int minute, int second) {
   return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
-
-constexpr int kFirstFileYear = 1980;
-constexpr int kLastFileYear = 2107;
 
 // Reads the text from left to right. Each Scan* skips the spaces in front of what it reads and
 // moves on only when it succeeds.
@@ -112,37 +107,6 @@ class DateTextScanner {
 };
 
 }  // namespace
-
-TDateTime FileDateToDateTime(FileDate fileDate) {
-  const auto bits = static_cast<std::uint32_t>(fileDate);
-  const std::uint32_t date = bits >> 16;
-  const std::uint32_t time = bits & 0xFFFF;
-  TDateTime value;
-  value.year = kFirstFileYear + static_cast<int>(date >> 9);
-  value.month = static_cast<int>((date >> 5) & 0x0F);
-  value.day = static_cast<int>(date & 0x1F);
-  value.hour = static_cast<int>(time >> 11);
-  value.minute = static_cast<int>((time >> 5) & 0x3F);
-  value.second = static_cast<int>(time & 0x1F) * 2;
-  if (!IsValidDate(value.year, value.month, value.day) ||
-      !IsValidTime(value.hour, value.minute, value.second)) {
-    throw EConvertError(MessageText(Message::kNoFileDate));
-  }
-  return value;
-}
-
-FileDate DateTimeToFileDate(const TDateTime& value) {
-  if (value.year < kFirstFileYear || value.year > kLastFileYear ||
-      !IsValidDate(value.year, value.month, value.day) ||
-      !IsValidTime(value.hour, value.minute, value.second)) {
-    return kNoFileDate;
-  }
-  const auto date = static_cast<std::uint32_t>(((value.year - kFirstFileYear) << 9) |
-                                               (value.month << 5) | value.day);
-  const auto time =
-      static_cast<std::uint32_t>((value.hour << 11) | (value.minute << 5) | (value.second / 2));
-  return static_cast<FileDate>((date << 16) | time);
-}
 
 TDateTime StrToDateTime(std::string_view text) {
   {

@@ -1,9 +1,9 @@
 // The process-wide format settings and the date-time texts of the status log.
 
+#include "platform/format.h"
+
 #include <optional>
 #include <string>
-
-#include "platform/datetime.h"
 
 namespace shotdater {
 

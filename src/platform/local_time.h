@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/datetime.h"
-#include "platform/files.h"
+#include "platform/calendar.h"
+#include "platform/file_instant.h"
 
 namespace shotdater {
 

@@ -1,6 +1,8 @@
 #include "platform/log.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace shotdater {
 
@@ -30,7 +32,6 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kNoDateCr2, kFailure, "日付情報が見つかりません"},
     MessageEntry{Message::kReadFailedLater, kFailure, "×ファイルが読めなくなりました"},
     MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません"},
-    MessageEntry{Message::kCannotFind, kFailure, "×ファイルが見つかりません"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます"},
     MessageEntry{Message::kDateChanged, kPlain, "%s -> %s"},
@@ -62,6 +63,15 @@ LineKind KindOf(Message message) {
 
 std::string MessageText(Message message, std::initializer_list<std::string_view> args) {
   const std::string_view format = Entry(message).text;
+  std::size_t places = 0;
+  for (std::size_t at = format.find("%s"); at != std::string_view::npos;
+       at = format.find("%s", at + 2)) {
+    ++places;
+  }
+  if (places != args.size()) {
+    throw std::logic_error("MessageText: " + std::to_string(args.size()) +
+                           " arguments for a text with " + std::to_string(places) + " places");
+  }
   std::string text;
   const std::string_view* arg = args.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {

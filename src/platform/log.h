@@ -37,7 +37,6 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   // Lines of the stamping step.
-  kCannotFind,
   kBackupFailed,
   kDateChanged,  // the old and the new time
   kCannotSetDate,
@@ -49,7 +48,9 @@ enum class Message {
 };
 
 LineKind KindOf(Message message);
-// The text with each "%s" replaced by the next argument.
+// The text with each "%s" replaced by the next argument. Throws std::logic_error when the number
+// of arguments is not the number of "%s": a call that would drop a path or a time from the log
+// fails its tests instead.
 std::string MessageText(Message message, std::initializer_list<std::string_view> args = {});
 
 // Receives the status log, one whole line per call: UTF-8, without a line break.

@@ -13,7 +13,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // the folder or an existing file is read-only (also when the program runs as root).
 bool WriteWholeFile(const std::string& path, const std::string& contents);
 
-// Creates a folder and any missing parents; true when it exists afterwards.
+// Creates a folder and any missing parents; true when it exists afterwards. POSIX only: the
+// settings folder lies under the user's configuration folder there, while on Windows the
+// settings file lies beside the program.
 bool ForceDirectories(const std::string& path);
 
 }  // namespace shotdater

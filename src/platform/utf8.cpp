@@ -10,9 +10,17 @@ bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of the valid UTF-8 character at the start of text (shortest form, no surrogate,
-// at most U+10FFFF) and its code point; 0 when the first byte begins none.
-std::size_t DecodeOne(std::string_view text, char32_t& codePoint) {
+// Control characters (C0, DEL, C1) and the separators at which a text view starts a new line:
+// a log line that held one could pass for two lines.
+bool BreaksTheLine(char32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
+         codePoint == 0x2029;
+}
+
+}  // namespace
+
+std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint, bool surrogates) {
+  if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
   char32_t least = 0;
@@ -41,25 +49,44 @@ std::size_t DecodeOne(std::string_view text, char32_t& codePoint) {
     codePoint = (codePoint << 6) | (byte & 0x3F);
   }
   if (codePoint < least || codePoint > 0x10FFFF) return 0;
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
+  if (!surrogates && codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
   return length;
 }
 
-// Control characters (C0, DEL, C1) and the separators at which a text view starts a new line:
-// a log line that held one could pass for two lines.
-bool BreaksTheLine(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-         codePoint == 0x2029;
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8(text, codePoint);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
-}  // namespace
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | codePoint >> 6);
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | codePoint >> 18);
+    out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
 
 std::string SanitizedForLog(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   while (!text.empty()) {
     char32_t codePoint = 0;
-    const std::size_t length = DecodeOne(text, codePoint);
+    const std::size_t length = DecodeUtf8(text, codePoint);
     if (length == 0) {
       result += kReplacement;
       text.remove_prefix(1);

@@ -1,10 +1,25 @@
 #pragma once
-// Text taken from inside a file, made safe to show in a log line.
+// UTF-8, the program's own encoding: reading it one character at a time, writing it, and text
+// taken from inside a file made safe to show in a log line.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace shotdater {
+
+// The length in bytes of the UTF-8 character at the start of text, and its code point; 0 when
+// the first byte begins none (a byte out of place, a sequence cut short or longer than needed, a
+// code point beyond U+10FFFF). A surrogate (U+D800 to U+DFFF) counts as a character only when
+// surrogates is true: text that keeps a UTF-16 unit that paired with nothing (as WTF-8 does).
+std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint, bool surrogates = false);
+
+// Whether the whole text is valid UTF-8 (no surrogates).
+bool IsValidUtf8(std::string_view text);
+
+// Appends the code point in UTF-8; a surrogate is written like any other code point below
+// U+10000, so that DecodeUtf8 with surrogates reads it back.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 // The text as valid UTF-8 that no log view breaks or colours: every byte that begins no valid
 // UTF-8 character, and every control character and line or paragraph separator, becomes U+FFFD.

@@ -1,16 +1,11 @@
 #pragma once
-// Settings files as text, for comparing what the program wrote.
+// Settings files as text, for comparing what the program wrote (test::ReadText reads them).
 
 #include <string>
 
 #include "support/temp_folder.h"
 
 namespace shotdater::test {
-
-inline std::string ReadText(const std::string& path) {
-  const Bytes bytes = ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // A new file gets the system's line ends: CR LF on Windows.
 inline std::string NewFileText(std::string text) {

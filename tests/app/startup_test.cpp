@@ -1,48 +1,27 @@
-// Start-up: the user's date and time formats, and the guard's error box.
+// The guard over a window program's run and its error box.
 
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
 #include "platform/exception.h"
 #include "support/scoped_env.h"
+#include "support/scoped_startup.h"
 #include "support/system_files.h"
 
 namespace shotdater {
 namespace {
 
-// Puts the process's locale and format settings back after a test that starts up.
+// RunGuarded starts up: the process's locale and format settings are put back after each test.
 class StartUpTest : public ::testing::Test {
- protected:
-  StartUpTest() : locale_(std::setlocale(LC_ALL, nullptr)), settings_(FormatSettings()) {}
-  ~StartUpTest() override {
-    std::setlocale(LC_ALL, locale_.c_str());
-    SetFormatSettings(settings_);
-  }
-
  private:
-  std::string locale_;
-  TFormatSettings settings_;
+  test::ScopedStartUp restored_;
 };
-
-TEST_F(StartUpTest, TakesTheUsersFormatsInPlaceOfWhatWasSetBefore) {
-  TFormatSettings odd;
-  odd.dateSeparator = "#";
-  odd.timeSeparator = "_";
-  odd.twelveHourClock = true;
-  SetFormatSettings(odd);
-  StartUp();
-  const TDateTime shot{2008, 10, 30, 7, 3, 40};
-  EXPECT_EQ(DateTimeToStr(shot), DateTimeToStr(shot, LoadFormatSettings()));
-  EXPECT_NE(DateTimeToStr(shot), DateTimeToStr(shot, odd));
-}
 
 TEST_F(StartUpTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject) {
   struct Case {

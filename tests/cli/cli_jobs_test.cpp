@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/datetime.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

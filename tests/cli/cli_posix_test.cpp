@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/datetime.h"
 #include "stamp/stamp.h"
 #include "support/deep_tree_posix.h"
@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeJpeg;
 using test::MtimeUtc;
+using test::ReadText;
 using test::SetMtimeUtc;
 
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
@@ -109,11 +110,6 @@ class FileOut {
  private:
   int fd_;
 };
-
-std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = test::ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 TEST(CliExe, UsageErrorsExitWithTwo) {
   test::TempFolder folder;

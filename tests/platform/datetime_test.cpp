@@ -1,9 +1,8 @@
-#include "platform/datetime.h"
+#include "platform/date_parse.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -107,78 +106,6 @@ TEST(StrToDateTime, EmptyTextGivesEmptyQuotes) {
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), "'' は日付または時刻ではありません");
   }
-}
-
-TEST(FileDate, PacksTheDosLayout) {
-  // 2008-10-30 17:03:40: date 28<<9 | 10<<5 | 30, time 17<<11 | 3<<5 | 20.
-  EXPECT_EQ(DateTimeToFileDate({2008, 10, 30, 17, 3, 40}), 0x395E8874);
-  EXPECT_EQ(DateTimeToFileDate({2008, 10, 30, 17, 3, 41}), 0x395E8874);
-  EXPECT_EQ(Show(FileDateToDateTime(0x395E8874)), "2008-10-30 17:03:40");
-}
-
-TEST(FileDate, RoundTripsWithinRangeAndCutsOddSeconds) {
-  struct Case {
-    TDateTime value;
-    TDateTime back;
-  };
-  const std::array<Case, 6> cases{{
-      {{1980, 1, 1, 0, 0, 0}, {1980, 1, 1, 0, 0, 0}},
-      {{1980, 1, 1, 0, 0, 1}, {1980, 1, 1, 0, 0, 0}},
-      {{2008, 10, 30, 12, 34, 57}, {2008, 10, 30, 12, 34, 56}},
-      {{2008, 2, 29, 23, 59, 59}, {2008, 2, 29, 23, 59, 58}},
-      {{2107, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58}},
-      {{2107, 12, 31, 23, 59, 59}, {2107, 12, 31, 23, 59, 58}},
-  }};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Show(c.value));
-    const FileDate date = DateTimeToFileDate(c.value);
-    EXPECT_NE(date, kNoFileDate);
-    EXPECT_NE(date, kFileDateReadFailed);
-    EXPECT_EQ(Show(FileDateToDateTime(date)), Show(c.back));
-  }
-}
-
-TEST(FileDate, OutsideItsYearsThereIsNone) {
-  const std::array<TDateTime, 5> cases{{
-      {1979, 12, 31, 23, 59, 59},
-      {2108, 1, 1, 0, 0, 0},
-      {1899, 12, 30, 10, 0, 0},
-      {1, 1, 1, 0, 0, 0},
-      {9999, 12, 31, 23, 59, 59},
-  }};
-  for (const TDateTime& value : cases) {
-    SCOPED_TRACE(Show(value));
-    EXPECT_EQ(DateTimeToFileDate(value), kNoFileDate);
-  }
-}
-
-TEST(FileDate, FieldsThatAreNoDateRaise) {
-  const auto pack = [](int year, int month, int day, int hour, int minute, int halfSeconds) {
-    return static_cast<FileDate>(static_cast<std::uint32_t>(((year - 1980) << 25) | (month << 21) |
-                                                            (day << 16) | (hour << 11) |
-                                                            (minute << 5) | halfSeconds));
-  };
-  const std::array<FileDate, 9> cases{{
-      kFileDateReadFailed,
-      kNoFileDate,
-      pack(2008, 13, 1, 0, 0, 0),
-      pack(2008, 2, 30, 0, 0, 0),
-      pack(2100, 2, 29, 0, 0, 0),
-      pack(2008, 1, 1, 24, 0, 0),
-      pack(2008, 1, 1, 0, 60, 0),
-      pack(2008, 1, 1, 0, 0, 30),  // 60 seconds
-      pack(2008, 1, 0, 0, 0, 0),
-  }};
-  for (const FileDate date : cases) {
-    SCOPED_TRACE(date);
-    try {
-      const TDateTime value = FileDateToDateTime(date);
-      ADD_FAILURE() << "converted to " << Show(value);
-    } catch (const EConvertError& e) {
-      EXPECT_STREQ(e.what(), "日付に変換できない値が渡されました");
-    }
-  }
-  EXPECT_EQ(Show(FileDateToDateTime(pack(2008, 2, 29, 23, 59, 29))), "2008-02-29 23:59:58");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 namespace shotdater {
 namespace {
@@ -16,7 +17,7 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 16> cases{{
+  const std::array<Case, 15> cases{{
       {Message::kCannotOpen, "×ファイルが開けません", kFailure},
       {Message::kCannotRead, "×ファイルが読めません", kFailure},
       {Message::kNoExif, "×Exif情報がありません", kFailure},
@@ -26,7 +27,6 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
       {Message::kNoDateCr2, "日付情報が見つかりません", kFailure},
       {Message::kReadFailedLater, "×ファイルが読めなくなりました", kFailure},
       {Message::kNotRaw, "×RAWデータではありません", kFailure},
-      {Message::kCannotFind, "×ファイルが見つかりません", kFailure},
       {Message::kFolderUnreadable, "×フォルダが読めません", kFailure},
       {Message::kBackupFailed, "バックアップの作成に失敗しましたが、処理を続けます", kWarning},
       {Message::kCannotSetDate, "×日付が変更できません", kFailure},
@@ -73,6 +73,24 @@ TEST(LogTest, ArgumentsTakeTheirPlacesInOrder) {
   for (const Case& c : cases) {
     EXPECT_EQ(MessageText(c.message, c.args), c.text);
     EXPECT_EQ(KindOf(c.message), c.kind) << c.text;
+  }
+}
+
+// An argument too many or too few is a fault of the caller: a path or a time would be missing
+// from the line, or "%s" would stand in it.
+TEST(LogTest, TheWrongNumberOfArgumentsThrows) {
+  struct Case {
+    Message message;
+    std::initializer_list<std::string_view> args;
+  };
+  const std::array<Case, 4> cases{{
+      {Message::kCannotOpen, {"IMG_0001.JPG"}},
+      {Message::kFileName, {}},
+      {Message::kFileName, {"a", "b"}},
+      {Message::kDateChanged, {"2008/10/30"}},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_THROW(MessageText(c.message, c.args), std::logic_error) << c.args.size();
   }
 }
 

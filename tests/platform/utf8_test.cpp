@@ -47,5 +47,47 @@ TEST(SanitizedForLog, KeepsValidTextAndReplacesEverythingElse) {
   }
 }
 
+// One decoder for every reader of UTF-8: strict for text from outside, and with surrogates for
+// the settings file's UTF-16 units that pair with nothing.
+TEST(DecodeUtf8, TakesWhatIsValidAndSurrogatesOnlyWhenAsked) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::size_t length;          // 0: no character
+    char32_t codePoint;          // when length is not 0
+    std::size_t withSurrogates;  // the length when surrogates are taken
+  };
+  using std::string_view_literals::operator""sv;
+  const std::array<Case, 11> cases{{
+      {"empty", ""sv, 0, 0, 0},
+      {"ASCII", "a"sv, 1, U'a', 1},
+      {"a zero byte", "\0"sv, 1, 0, 1},
+      {"two bytes", "\xC3\xA9"sv, 2, U'\u00E9', 2},
+      {"three bytes", "写"sv, 3, U'\u5199', 3},
+      {"four bytes", "📷"sv, 4, U'\U0001F4F7', 4},
+      {"overlong", "\xC0\x80"sv, 0, 0, 0},
+      {"cut short", "\xE5\x86"sv, 0, 0, 0},
+      {"a continuation byte first", "\x80"sv, 0, 0, 0},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80"sv, 0, 0, 0},
+      {"a surrogate", "\xED\xA0\x80"sv, 0, 0xD800, 3},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char32_t codePoint = 0xFFFF;
+    EXPECT_EQ(DecodeUtf8(c.text, codePoint), c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(codePoint, c.codePoint);
+    }
+    EXPECT_EQ(IsValidUtf8(c.text), c.length == c.text.size());
+    EXPECT_EQ(DecodeUtf8(c.text, codePoint, true), c.withSurrogates);
+    if (c.withSurrogates != 0) {
+      EXPECT_EQ(codePoint, c.length != 0 ? c.codePoint : char32_t{0xD800});
+      std::string written;
+      AppendUtf8(written, codePoint);
+      EXPECT_EQ(written, c.text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shotdater

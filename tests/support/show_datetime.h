@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/calendar.h"
 
 namespace shotdater::test {
 

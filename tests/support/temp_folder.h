@@ -38,5 +38,7 @@ class TempFolder {
 
 // Whole contents of a file; empty when it cannot be read.
 Bytes ReadAll(const std::string& path);
+// The same as text, for comparing what the program wrote.
+std::string ReadText(const std::string& path);
 
 }  // namespace shotdater::test

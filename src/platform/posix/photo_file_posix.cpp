@@ -17,6 +17,7 @@
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_mode_posix.h"
 #include "platform/posix/write_beside_posix.h"
 #include "platform/stop.h"
 
@@ -27,7 +28,6 @@ namespace {
 // Without blocking on a FIFO, and without becoming the controlling terminal of a device: what
 // is not a regular file is only opened to be told apart and closed again.
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // A copy looks at a stop request at least this often, so that an interrupt is not kept waiting
 // for a whole raw file.
 constexpr std::size_t kCopyChunk = 4 << 20;
@@ -182,7 +182,7 @@ std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
     return nullptr;
   }
   // Root may open any file for writing; a file that nobody may write still counts as read-only.
-  if ((status.st_mode & kAnyWrite) == 0) writable = false;
+  if ((status.st_mode & posix::kAnyWrite) == 0) writable = false;
   try {
     return std::make_unique<PosixPhotoFile>(fd, status, writable);
   } catch (...) {

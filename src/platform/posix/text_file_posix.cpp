@@ -9,18 +9,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/file_mode_posix.h"
 #include "platform/posix/write_beside_posix.h"
 
 namespace shotdater {
 
 namespace {
 
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-
 // Root passes every access() test, so a folder or file that nobody may write is refused by
 // looking at its mode bits as well: read-only means read-only, whoever runs the program.
 bool MayWrite(const std::string& path, const struct stat& info) {
-  return (info.st_mode & kAnyWrite) != 0 && ::access(path.c_str(), W_OK) == 0;
+  return (info.st_mode & posix::kAnyWrite) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -10,12 +10,12 @@
 
 #include "platform/faults.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_mode_posix.h"
 
 namespace shotdater::posix {
 
 namespace {
 
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr std::size_t kSuffixLength = 7;  // "." and six letters
 
 // A name for the new file: the target's name and six letters, as mkstemp makes them, but in the

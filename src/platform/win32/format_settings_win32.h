@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/format.h"
 
 namespace shotdater {
 

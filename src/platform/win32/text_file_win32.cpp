@@ -14,25 +14,6 @@ namespace shotdater {
 
 namespace {
 
-DWORD Attributes(const std::wstring& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-}
-
-bool IsFolder(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The folder part of a path: up to its last "\" or "/", "." for a bare name.
-std::wstring FolderOf(const std::wstring& path) {
-  const std::wstring::size_type cut = path.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) {
-    // "C:name" lies in the current folder of drive C.
-    return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : L".";
-  }
-  if (cut == 0 || (cut == 2 && path[1] == L':')) return path.substr(0, cut + 1);  // a root
-  return path.substr(0, cut);
-}
-
 bool WriteAll(HANDLE file, const std::string& contents) {
   const char* data = contents.data();
   std::size_t left = contents.size();
@@ -85,27 +66,6 @@ bool WriteWholeFile(const std::string& path, const std::string& contents) {
     if (!CloseHandle(file)) ok = false;
     return ok ? win32::Written::kDone : win32::Written::kFailed;
   });
-}
-
-bool ForceDirectories(const std::string& path) {
-  std::wstring wide = win32::WidePath(path);
-  while (wide.size() > 1 && (wide.back() == L'\\' || wide.back() == L'/') &&
-         wide[wide.size() - 2] != L':') {
-    wide.pop_back();
-  }
-  if (wide.empty()) return false;
-  const DWORD attributes = Attributes(wide);
-  if (attributes != INVALID_FILE_ATTRIBUTES) return IsFolder(attributes);
-  // Make the missing parents first, from the root down.
-  const std::wstring parent = FolderOf(wide);
-  if (parent != wide && parent != L"." && Attributes(parent) == INVALID_FILE_ATTRIBUTES &&
-      !ForceDirectories(win32::ToUtf8(parent))) {
-    return false;
-  }
-  if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    return false;
-  }
-  return IsFolder(Attributes(wide));
 }
 
 }  // namespace shotdater

@@ -29,11 +29,6 @@
 
 namespace shotdater::test {
 
-inline std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = test::ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Points the settings at a fresh folder: $XDG_CONFIG_HOME/app_qt_tests.ini.
 class WindowTest : public ::testing::Test {
  protected:

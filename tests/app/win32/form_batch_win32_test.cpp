@@ -17,7 +17,7 @@
 #include "app/startup.h"
 #include "app/win32/form_main.h"
 #include "app/win32/window_test_support.h"
-#include "cli.h"
+#include "cli/cli.h"
 #include "platform/datetime.h"
 #include "platform/stop.h"
 #include "support/file_times.h"

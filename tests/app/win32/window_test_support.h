@@ -41,11 +41,6 @@ inline std::vector<std::string> Lines(HWND edit) {
   return lines;
 }
 
-inline std::string ReadText(const std::string& path) {
-  const test::Bytes bytes = test::ReadAll(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Runs every pending message as the program's loop does and returns when none is left; true
 // when the program asked to end.
 inline bool Pump(TformMain& form) {

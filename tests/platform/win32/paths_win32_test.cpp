@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "app/main_form.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -58,15 +57,6 @@ TEST(UpperCase, MapsLettersOfEveryScriptAndKeepsOtherBytes) {
     SCOPED_TRACE(text);
     EXPECT_EQ(UpperCase(text), upper);
   }
-}
-
-TEST(SettingsPath, BesideTheExecutableWithIni) {
-  const std::string path = SettingsPath();
-  EXPECT_EQ(ExtractFileName(path), "platform_win32_tests.ini");
-  EXPECT_EQ(path.substr(1, 2), R"(:\)");
-  const std::string folder = path.substr(0, path.size() - ExtractFileName(path).size());
-  EXPECT_TRUE(DirectoryExists(folder));
-  EXPECT_TRUE(FileExists(RemoveFileExt(path) + ".exe"));
 }
 
 }  // namespace

@@ -53,15 +53,5 @@ TEST(ReadWholeFile, FailsForFoldersAndMissingFiles) {
   EXPECT_TRUE(contents.empty());
 }
 
-TEST(ForceDirectories, MakesEveryMissingParent) {
-  TempFolder temp;
-  EXPECT_TRUE(ForceDirectories(temp / R"(表\한국\a)"));
-  EXPECT_TRUE(ForceDirectories(temp / "表/한국/a/"));  // there already
-  EXPECT_EQ(Names(temp / "表/한국"), std::vector<std::string>{"a"});
-  temp.Write("file", "x");
-  EXPECT_FALSE(ForceDirectories(temp / "file"));
-  EXPECT_FALSE(ForceDirectories(temp / "file/sub"));
-}
-
 }  // namespace
 }  // namespace shotdater

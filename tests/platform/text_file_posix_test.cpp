@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings_text.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {

@@ -1,0 +1,56 @@
+#pragma once
+// Folder listings, and the identity of a folder. Paths are UTF-8.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace shotdater {
+
+// Identity of a folder (device and inode, or volume and file index), to notice folder links
+// that lead back to a folder already being walked.
+struct FolderId {
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
+  friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+// False when the folder cannot be examined.
+bool GetFolderId(const std::string& path, FolderId& id);
+
+// A file is told the same way, so that one file reached by two names (dropped twice, through a
+// link, a second spelling) is known for one. False when the file cannot be examined.
+using FileId = FolderId;
+inline bool GetFileId(const std::string& path, FileId& id) {
+  return GetFolderId(path, id);
+}
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;       // without its folder
+  bool isFolder = false;  // the entry is a folder, or a link to one
+};
+
+// Lists a folder's entries in the order the system returns them, hidden entries and "." and
+// ".." included when the system reports them, nothing sorted. Holds one open listing.
+class FolderSearch {
+ public:
+  // Starts the search of the folder (path with a trailing delimiter). A failed start yields
+  // no entries and counts as failed.
+  explicit FolderSearch(const std::string& folder);
+  ~FolderSearch();
+  FolderSearch(const FolderSearch&) = delete;
+  FolderSearch& operator=(const FolderSearch&) = delete;
+
+  // Fetches the next entry; false at the end, or when the listing failed. An interrupted read
+  // is tried again.
+  bool Next(FolderEntry& entry);
+  // After Next returned false: true when the listing did not reach its end (it could not be
+  // opened, or reading it failed part-way), so that the entries had were not all there are.
+  bool Failed() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace shotdater

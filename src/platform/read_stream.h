@@ -1,0 +1,28 @@
+#pragma once
+// A file opened for reading by the date readers.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace shotdater {
+
+// A file opened for reading by the date readers. Records are whole or fail.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  // Reads exactly size bytes; false when fewer arrived.
+  virtual bool ReadRecord(void* buffer, std::size_t size) = 0;
+  // Moves to an absolute position; false for a negative one. A position past the end is fine.
+  virtual bool Seek(std::int32_t position) = 0;
+  // The next byte as 0 to 255, or -1 at the end of the file or on a read error.
+  virtual int GetC() = 0;
+  // The file's length in bytes, -1 when the system cannot tell it. For readers that must check
+  // the sizes written in a file against the file itself.
+  virtual std::int64_t Length() = 0;
+};
+
+// A stream over bytes in memory (kept by the caller), for tests and fuzzing.
+std::unique_ptr<ReadStream> MemoryReadStream(const void* data, std::size_t size);
+
+}  // namespace shotdater
