@@ -1,11 +1,13 @@
-// The main window on Windows as the shared window drives it: the frame's position, the option
-// boxes and the busy state, the cursor, the log's edit box, the message pump.
+// The main window on Windows as the shared window drives it: the frame's position (kept within
+// reach on a screen), the option boxes and the busy state, the cursor, the log's edit box, the
+// message pump.
 
 #include "app/win32/form_main.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/win32/design_font.h"
 
@@ -35,6 +37,25 @@ RECT FrameRect(HWND window) {
   return rect;
 }
 
+// Each screen's work area: the screen less the taskbar and the desktop's docked bars.
+std::vector<ScreenRect> WorkAreas() {
+  std::vector<ScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info)) {
+          const RECT& work = info.rcWork;
+          reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+              {work.left, work.top, work.right, work.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
 SCROLLINFO VerticalScroll(HWND edit) {
   SCROLLINFO info = {};
   info.cbSize = sizeof(info);
@@ -57,8 +78,13 @@ ScreenPoint TformMain::FramePosition() const {
 void TformMain::RestorePosition(const SavedPosition& saved) {
   // The window exists and Windows has placed it: an axis not set keeps that place.
   if (!saved.AnySet()) return;
-  const ScreenPoint frame = saved.Over(FramePosition());
-  SetWindowPos(handle_, nullptr, frame.x, frame.y, 0, 0,
+  RECT frame = {};
+  GetWindowRect(handle_, &frame);
+  POINT client = {0, 0};
+  ClientToScreen(handle_, &client);
+  const FrameSize size = {frame.right - frame.left, frame.bottom - frame.top, client.y - frame.top};
+  const ScreenPoint place = ReachablePosition(WorkAreas(), saved.Over(FramePosition()), size);
+  SetWindowPos(handle_, nullptr, place.x, place.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
