@@ -56,6 +56,13 @@ std::vector<ScreenRect> WorkAreas() {
   return areas;
 }
 
+// Draws an edit box again after changes made unseen (WM_SETREDRAW off): its text and its scroll
+// bars, at the next paint.
+void ShowAgain(HWND edit) {
+  SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 SCROLLINFO VerticalScroll(HWND edit) {
   SCROLLINFO info = {};
   info.cbSize = sizeof(info);
@@ -137,8 +144,8 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
     text += win32::DisplayText(line);
   }
   // The edit box shows its caret after every insertion, and so the end. Where the view does not
-  // stand at the end, it is put back as it was, with the user's selection, unseen; at the end,
-  // only a selection the user made is kept.
+  // stand at the end, it is put back as it was, with the user's selection; at the end, only a
+  // selection the user made is kept.
   DWORD selectionStart = 0;
   DWORD selectionEnd = 0;
   SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
@@ -146,9 +153,12 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
   const bool atEnd = LogAtEnd();
   const LRESULT firstLine = SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
   const int left = GetScrollPos(status, SB_HORZ);
-  if (!atEnd) SendMessageW(status, WM_SETREDRAW, FALSE, 0);
+  // Unseen until it is all done: the edit box would scroll its pixels for the caret, again for
+  // the view put back, and on the way leave a copy of its last line on screen.
+  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
   // One replacement at the end for all the lines since the last update: appending line by line
-  // makes the edit lay out its text again for each.
+  // makes the edit lay out its text again for each, and replacing the whole text costs as much
+  // as the log is long.
   const LRESULT end = GetWindowTextLengthW(status);
   SendMessageW(status, EM_SETSEL, end, end);
   SendMessageW(status, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -158,10 +168,11 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
   if (!atEnd) {
     SendMessageW(status, EM_LINESCROLL, 0,
                  firstLine - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
-    SendMessageW(status, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(status, nullptr, TRUE);
   }
+  // The caret's scroll moves the view sideways to the end of the last line; the view keeps its
+  // left edge.
+  SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
+  ShowAgain(status);
 }
 
 bool TformMain::LogAtEnd() const {
@@ -173,7 +184,11 @@ void TformMain::ScrollLogToEnd() {
   const SCROLLINFO info = VerticalScroll(status);
   const LRESULT lines = SendMessageW(status, EM_GETLINECOUNT, 0, 0);
   const LRESULT top = std::max<LRESULT>(0, lines - std::max<LRESULT>(1, info.nPage));
-  SendMessageW(status, EM_LINESCROLL, 0, top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
+  const LRESULT by = top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
+  if (by == 0) return;
+  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(status, EM_LINESCROLL, 0, by);
+  ShowAgain(status);
 }
 
 void TformMain::PaintNow() {
