@@ -5,7 +5,7 @@
 //
 //   shotdater-window-drop [--no-backup] [--samples] FOLDER...
 //
-// --samples prints, every quarter second of the batch, the seconds since the drop and the
+// --samples prints, every 50 ms of the batch, the seconds since the drop and the
 // lines in the log, so the rate at the end of a long drop can be set against that at its start.
 
 #include <windows.h>
@@ -86,7 +86,7 @@ int main() {
   PostMessageW(form.Handle(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(shotdater::test::MakeDrop(folders)), 0);
   PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
-  if (sampling) SetTimer(nullptr, 0, 250, &TakeSample);
+  if (sampling) SetTimer(nullptr, 0, 50, &TakeSample);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (!form.IsDialogMessage(message)) {

@@ -72,4 +72,11 @@ void LogView::Update() {
   lastRefreshEnd_ = end;
 }
 
+bool PumpGate::Due() {
+  const auto now = clock_();
+  if (last_ && now - *last_ < kGap) return false;
+  last_ = now;
+  return true;
+}
+
 }  // namespace shotdater

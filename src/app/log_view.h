@@ -72,4 +72,21 @@ class LogView {
   std::size_t nextPaint_ = 0;
 };
 
+// When a batch lets the window's pending messages run after a file: at most every kGap, often
+// enough that scrolling, moving and closing the window answer at once, seldom enough that
+// thousands of files a second do not each pay for asking the window system what happened.
+class PumpGate {
+ public:
+  using Clock = LogView::Clock;
+  static constexpr std::chrono::milliseconds kGap{10};
+
+  explicit PumpGate(Clock clock = &std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
+  // True when kGap has passed since it last said so (or it never has); then it starts again.
+  bool Due();
+
+ private:
+  Clock clock_;
+  std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
 }  // namespace shotdater

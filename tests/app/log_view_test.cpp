@@ -163,5 +163,21 @@ TEST(LogView, FollowsTheEndOnlyWhileTheViewIsAtTheEnd) {
   EXPECT_EQ(face.shown.size(), 60u);
 }
 
+TEST(PumpGate, PendingMessagesRunAtMostEvery10ms) {
+  FakeClock clock;
+  PumpGate gate(clock.Function());
+  EXPECT_TRUE(gate.Due()) << "the first file of a batch";
+  // Files of 3 ms each: every fourth one lets the messages run.
+  std::vector<int> due;
+  for (int file = 1; file <= 12; ++file) {
+    clock.Advance(3ms);
+    if (gate.Due()) due.push_back(file);
+  }
+  EXPECT_EQ(due, (std::vector<int>{4, 8, 12}));
+  clock.Advance(25ms);  // a slow file
+  EXPECT_TRUE(gate.Due());
+  EXPECT_FALSE(gate.Due());
+}
+
 }  // namespace
 }  // namespace shotdater

@@ -92,6 +92,7 @@ class TformMain : public QWidget, public MainForm {
   // not map back and forth exactly; a window that was not moved keeps the pixels it was given.
   std::optional<ScreenPoint> putAt_;
   QPoint putAtLogical_;
+  PumpGate pumpGate_;
 };
 
 }  // namespace shotdater

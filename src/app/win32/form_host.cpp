@@ -196,6 +196,7 @@ void TformMain::PaintNow() {
 }
 
 void TformMain::ProcessMessages() {
+  if (!pumpGate_.Due()) return;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
