@@ -25,6 +25,7 @@
 #include "app/qt/form_main.h"
 #include "batch/batch.h"
 #include "bench_support.h"
+#include "qt_drop.h"
 
 namespace {
 
@@ -35,18 +36,11 @@ using shotdater::bench::Median;
 using shotdater::bench::NullHost;
 using shotdater::bench::Seconds;
 
-// Drags the folder over the log and drops it there, as a file manager does, and waits until
-// the window shows the batch's last line.
+// Drops the folder as a file manager does and waits until the window shows the batch's last
+// line: the batch runs from the event queue once the drop has been answered; then the last
+// repaint is drawn.
 void DropOntoWindow(shotdater::TformMain& form, const fs::path& folder) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
-  const QPoint at = form.status->geometry().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.windowHandle(), &enter);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.windowHandle(), &drop);
-  // The batch runs from the event queue once the drop has been answered; then the last
-  // repaint is drawn.
+  shotdater::bench::SendDrop(form, folder);
   QApplication::processEvents();
   QApplication::processEvents();
 }

@@ -35,10 +35,14 @@ void LogView::Refresh() {
     nextStep_ = (nextStep_ + 1) % steps_.size();
   }
   // The first file of a run shows at once. After that an update waits while the next chance,
-  // one more file and one more paint away, still comes within the longest gap; a slow file that
-  // takes the whole gap itself is shown as soon as it is done.
+  // one more file and one more update away, still comes within the longest gap; a slow file that
+  // takes the whole gap itself is shown as soon as it is done. An update too costly for the gap
+  // to hold four more of its kind waits until it has had four times its cost.
+  const Duration cost = Longest(paints_);
+  const bool affordable = (kCostsBetweenUpdates + 1) * cost <= kMaxGap ||
+                          (lastVisible_ && now - *lastVisible_ >= kCostsBetweenUpdates * cost);
   const bool due =
-      !lastVisible_ || now + Longest(steps_) + Longest(paints_) - *lastVisible_ > kMaxGap;
+      !lastVisible_ || (now + Longest(steps_) + cost - *lastVisible_ > kMaxGap && affordable);
   if (due) {
     Update();
   } else {
@@ -66,6 +70,13 @@ void LogView::Update() {
   // The update is seen when its paint is done.
   lastVisible_ = end;
   lastRefreshEnd_ = end;
+}
+
+bool PumpGate::Due() {
+  const auto now = clock_();
+  if (last_ && now - *last_ < kGap) return false;
+  last_ = now;
+  return true;
 }
 
 }  // namespace shotdater

@@ -1,9 +1,11 @@
 #pragma once
 // The status log as a window shows it. Lines collect until the next visible update. During a
 // batch the updates come at most 50 ms apart, merged so that thousands of files a second do not
-// each cost a repaint; the end of a batch always shows every line. The view follows the log's
-// end only while it shows the end: a user who scrolls up to read stays where they scrolled, and
-// following resumes once they scroll back to the end.
+// each cost a repaint; where an update itself is costly (a text box that takes tens of
+// milliseconds to take two lines), they come no closer than four times its cost, so that the log
+// never takes more than a fifth of a batch's time. The end of a batch always shows every line. The
+// view follows the log's end only while it shows the end: a user who scrolls up to read stays where
+// they scrolled, and following resumes once they scroll back to the end.
 
 #include <array>
 #include <chrono>
@@ -35,6 +37,8 @@ class LogView {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // The longest time between two visible updates during a batch.
   static constexpr std::chrono::milliseconds kMaxGap{50};
+  // The least time from one update to the next, in the cost of an update.
+  static constexpr int kCostsBetweenUpdates = 4;
 
   explicit LogView(LogFace& face, Clock clock = &std::chrono::steady_clock::now);
 
@@ -59,13 +63,30 @@ class LogView {
   std::vector<std::string> pending_;
   std::optional<std::chrono::steady_clock::time_point> lastVisible_;
   std::optional<std::chrono::steady_clock::time_point> lastRefreshEnd_;
-  // The latest times between two calls and the latest paints: the next ones are expected to
+  // The latest times between two calls and the latest updates: the next ones are expected to
   // take no longer than the longest of them, so an update is late only after a file slower
   // than any of the recent ones.
   Recent steps_{};
   Recent paints_{};
   std::size_t nextStep_ = 0;
   std::size_t nextPaint_ = 0;
+};
+
+// When a batch lets the window's pending messages run after a file: at most every kGap, often
+// enough that scrolling, moving and closing the window answer at once, seldom enough that
+// thousands of files a second do not each pay for asking the window system what happened.
+class PumpGate {
+ public:
+  using Clock = LogView::Clock;
+  static constexpr std::chrono::milliseconds kGap{10};
+
+  explicit PumpGate(Clock clock = &std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
+  // True when kGap has passed since it last said so (or it never has); then it starts again.
+  bool Due();
+
+ private:
+  Clock clock_;
+  std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
 }  // namespace shotdater

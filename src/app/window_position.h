@@ -4,6 +4,7 @@
 // device pixels, also where the desktop scales windows. Both windows read and write it so.
 
 #include <optional>
+#include <vector>
 
 namespace shotdater {
 
@@ -14,6 +15,17 @@ struct ScreenPoint {
   int x = 0;
   int y = 0;
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// A rectangle in screen pixels; right and bottom lie just outside it.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 // The frame's saved top-left; an axis not set stays where the window manager (or Windows)
@@ -30,5 +42,24 @@ struct SavedPosition {
   ScreenPoint Over(ScreenPoint placed) const;
   friend bool operator==(const SavedPosition&, const SavedPosition&) = default;
 };
+
+// How much of the title bar must lie on one screen's work area for the user to grab it and
+// drag the window: this much of its width (or all of a narrower frame) and its full height.
+inline constexpr int kReachableTitleWidth = 40;
+
+// The outer frame's size and the height of its title bar (with the border above it), in screen
+// pixels.
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+  int titleBar = 0;
+};
+
+// Where a frame with its top-left at `place` can stay: there, when its title bar can be reached
+// on some screen's work area (the screen less its task bars and panels); otherwise on the work
+// area nearest to it, moved as little as makes the whole frame visible there (a frame larger
+// than the work area keeps its top-left corner on it). Without any screen it stays at `place`.
+ScreenPoint ReachablePosition(const std::vector<ScreenRect>& workAreas, ScreenPoint place,
+                              const FrameSize& frame);
 
 }  // namespace shotdater

@@ -73,6 +73,31 @@ TEST(LogView, UpdatesAtMost50msApartMergedAndTheFinalStateShown) {
   }
 }
 
+// A text box whose every update costs more than the gap allows: the updates take at most a fifth
+// of the batch's time, whatever the files take, come as often as that allows, and the last line
+// still shows.
+TEST(LogView, CostlyUpdatesTakeAFifthOfTheTimeAtMost) {
+  constexpr int kFiles = 1000;
+  for (const auto step : {1ms, 5ms, 12ms, 40ms}) {
+    SCOPED_TRACE(step.count());
+    FakeClock clock;
+    FakeLogFace face(clock);
+    face.paintCost = 40ms;
+    LogView view(face, clock.Function());
+    const auto start = clock.now;
+    RunBatch(view, clock, {step}, kFiles);
+    const auto total = clock.now - start;
+    // Besides the first update, before any cost is known, and the final one.
+    const auto painting = static_cast<long>(face.paints.size() - 2) * face.paintCost;
+    EXPECT_LE(painting * 5, total) << face.paints.size() << " updates";
+    for (std::size_t i = 1; i + 1 < face.paints.size(); ++i) {
+      EXPECT_LE(face.paints[i] - face.paints[i - 1], 5 * face.paintCost + step) << "update " << i;
+    }
+    ASSERT_EQ(face.shown.size(), std::size_t{2 * kFiles});
+    EXPECT_EQ(face.shown.back(), "old -> new " + std::to_string(kFiles - 1));
+  }
+}
+
 TEST(LogView, AFileSlowerThanTheGapIsShownAsSoonAsItIsDone) {
   FakeClock clock;
   FakeLogFace face(clock);
@@ -136,6 +161,22 @@ TEST(LogView, FollowsTheEndOnlyWhileTheViewIsAtTheEnd) {
   appendFiles(5);
   EXPECT_EQ(face.firstVisible, 50u) << "follows again";
   EXPECT_EQ(face.shown.size(), 60u);
+}
+
+TEST(PumpGate, PendingMessagesRunAtMostEvery10ms) {
+  FakeClock clock;
+  PumpGate gate(clock.Function());
+  EXPECT_TRUE(gate.Due()) << "the first file of a batch";
+  // Files of 3 ms each: every fourth one lets the messages run.
+  std::vector<int> due;
+  for (int file = 1; file <= 12; ++file) {
+    clock.Advance(3ms);
+    if (gate.Due()) due.push_back(file);
+  }
+  EXPECT_EQ(due, (std::vector<int>{4, 8, 12}));
+  clock.Advance(25ms);  // a slow file
+  EXPECT_TRUE(gate.Due());
+  EXPECT_FALSE(gate.Due());
 }
 
 }  // namespace

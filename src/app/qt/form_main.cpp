@@ -193,7 +193,7 @@ void TformMain::PaintNow() {
 }
 
 void TformMain::ProcessMessages() {
-  QCoreApplication::processEvents();
+  if (pumpGate_.Due()) QCoreApplication::processEvents();
 }
 
 void TformMain::ShowWarning(const std::string& text, const std::string& caption) {

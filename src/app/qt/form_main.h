@@ -79,13 +79,20 @@ class TformMain : public QWidget, public MainForm {
   void BuildControls();
   void PlaceAfterTheWindowManager();
   void MoveFrame(ScreenPoint frame);
+  // Moves the frame there, or onto the nearest screen when its title bar would be out of reach.
+  void PlaceFrame(ScreenPoint frame);
+  // The frame's size in the screen's pixels; guessed, and `framed` false, while the window
+  // manager has not framed the window yet.
+  FrameSize FrameSizeOnScreen(bool* framed) const;
 
-  // A saved position of one axis only, kept until the window manager has placed the window.
+  // A saved position of one axis only, or one brought back onto a screen, kept until the window
+  // manager has framed and placed the window.
   SavedPosition pendingPosition_;
   // Where the frame was put, in the screen's pixels and in Qt's. Under Qt's scaling the two do
   // not map back and forth exactly; a window that was not moved keeps the pixels it was given.
   std::optional<ScreenPoint> putAt_;
   QPoint putAtLogical_;
+  PumpGate pumpGate_;
 };
 
 }  // namespace shotdater

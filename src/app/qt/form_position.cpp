@@ -1,12 +1,14 @@
 // The window's position under a window manager: the frame's top-left in the screen's pixels,
 // restored before the first show, or, for one axis alone, once the window manager has placed
-// the window.
+// the window; brought back onto a screen when its title bar would lie off every one.
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWindow>
 #include <cstdlib>
+#include <vector>
 
 #include "app/qt/form_main.h"
 
@@ -24,6 +26,30 @@ QRect DeviceGeometry(const QScreen& screen) {
           QSize(qRound(logical.width() * factor), qRound(logical.height() * factor))};
 }
 
+ScreenPoint ToDevice(QPoint logical, const QScreen* screen) {
+  if (screen == nullptr) return {logical.x(), logical.y()};
+  const QPoint origin = screen->geometry().topLeft();
+  const qreal factor = screen->devicePixelRatio();
+  return {origin.x() + qRound((logical.x() - origin.x()) * factor),
+          origin.y() + qRound((logical.y() - origin.y()) * factor)};
+}
+
+// A rectangle of the screen in its own pixels.
+ScreenRect ToDevice(const QRect& logical, const QScreen& screen) {
+  const ScreenPoint topLeft = ToDevice(logical.topLeft(), &screen);
+  const qreal factor = screen.devicePixelRatio();
+  return {topLeft.x, topLeft.y, topLeft.x + qRound(logical.width() * factor),
+          topLeft.y + qRound(logical.height() * factor)};
+}
+
+std::vector<ScreenRect> WorkAreas() {
+  std::vector<ScreenRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    areas.push_back(ToDevice(screen->availableGeometry(), *screen));
+  }
+  return areas;
+}
+
 QPoint FromDevice(ScreenPoint device) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   for (const QScreen* candidate : QGuiApplication::screens()) {
@@ -34,14 +60,6 @@ QPoint FromDevice(ScreenPoint device) {
   const qreal factor = screen->devicePixelRatio();
   return origin +
          QPoint(qRound((device.x - origin.x()) / factor), qRound((device.y - origin.y()) / factor));
-}
-
-ScreenPoint ToDevice(QPoint logical, const QScreen* screen) {
-  if (screen == nullptr) return {logical.x(), logical.y()};
-  const QPoint origin = screen->geometry().topLeft();
-  const qreal factor = screen->devicePixelRatio();
-  return {origin.x() + qRound((logical.x() - origin.x()) * factor),
-          origin.y() + qRound((logical.y() - origin.y()) * factor)};
 }
 
 }  // namespace
@@ -64,6 +82,31 @@ void TformMain::MoveFrame(ScreenPoint frame) {
   move(putAtLogical_);
 }
 
+FrameSize TformMain::FrameSizeOnScreen(bool* framed) const {
+  const qreal factor = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+  QRect frame = frameGeometry();
+  int titleBar = geometry().top() - frame.top();
+  *framed = titleBar > 0;
+  if (!*framed) {
+    // Not framed yet: the window manager's title bar is taken to be as high as the style draws
+    // one.
+    titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    frame.setTop(frame.top() - titleBar);
+  }
+  return {qRound(frame.width() * factor), qRound(frame.height() * factor),
+          qRound(titleBar * factor)};
+}
+
+void TformMain::PlaceFrame(ScreenPoint frame) {
+  bool framed = false;
+  const FrameSize size = FrameSizeOnScreen(&framed);
+  const ScreenPoint place = ReachablePosition(WorkAreas(), frame, size);
+  MoveFrame(place);
+  // Brought back by a guess at the frame's size: placed again once the window manager has
+  // framed the window, so that all of the frame shows.
+  if (place != frame && !framed && !isVisible()) pendingPosition_ = {frame.x, frame.y};
+}
+
 void TformMain::RestorePosition(const SavedPosition& saved) {
   pendingPosition_ = {};
   if (saved.WaitsForPlacement() && !isVisible()) {
@@ -71,7 +114,7 @@ void TformMain::RestorePosition(const SavedPosition& saved) {
   } else if (saved.AnySet()) {
     // Before the first show, Qt asks the window manager to put the frame, not the client area,
     // at this point.
-    MoveFrame(saved.Over(FramePosition()));
+    PlaceFrame(saved.Over(FramePosition()));
   }
 }
 
@@ -94,7 +137,7 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event) {
 void TformMain::PlaceAfterTheWindowManager() {
   const SavedPosition saved = pendingPosition_;
   pendingPosition_ = {};
-  if (saved.AnySet()) MoveFrame(saved.Over(FramePosition()));
+  if (saved.AnySet()) PlaceFrame(saved.Over(FramePosition()));
 }
 
 }  // namespace shotdater

@@ -1,11 +1,13 @@
-// The main window on Windows as the shared window drives it: the frame's position, the option
-// boxes and the busy state, the cursor, the log's edit box, the message pump.
+// The main window on Windows as the shared window drives it: the frame's position (kept within
+// reach on a screen), the option boxes and the busy state, the cursor, the log's edit box, the
+// message pump.
 
 #include "app/win32/form_main.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/win32/design_font.h"
 
@@ -35,6 +37,32 @@ RECT FrameRect(HWND window) {
   return rect;
 }
 
+// Each screen's work area: the screen less the taskbar and the desktop's docked bars.
+std::vector<ScreenRect> WorkAreas() {
+  std::vector<ScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info)) {
+          const RECT& work = info.rcWork;
+          reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+              {work.left, work.top, work.right, work.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+// Draws an edit box again after changes made unseen (WM_SETREDRAW off): its text and its scroll
+// bars, at the next paint.
+void ShowAgain(HWND edit) {
+  SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 SCROLLINFO VerticalScroll(HWND edit) {
   SCROLLINFO info = {};
   info.cbSize = sizeof(info);
@@ -57,8 +85,13 @@ ScreenPoint TformMain::FramePosition() const {
 void TformMain::RestorePosition(const SavedPosition& saved) {
   // The window exists and Windows has placed it: an axis not set keeps that place.
   if (!saved.AnySet()) return;
-  const ScreenPoint frame = saved.Over(FramePosition());
-  SetWindowPos(handle_, nullptr, frame.x, frame.y, 0, 0,
+  RECT frame = {};
+  GetWindowRect(handle_, &frame);
+  POINT client = {0, 0};
+  ClientToScreen(handle_, &client);
+  const FrameSize size = {frame.right - frame.left, frame.bottom - frame.top, client.y - frame.top};
+  const ScreenPoint place = ReachablePosition(WorkAreas(), saved.Over(FramePosition()), size);
+  SetWindowPos(handle_, nullptr, place.x, place.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -111,8 +144,8 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
     text += win32::DisplayText(line);
   }
   // The edit box shows its caret after every insertion, and so the end. Where the view does not
-  // stand at the end, it is put back as it was, with the user's selection, unseen; at the end,
-  // only a selection the user made is kept.
+  // stand at the end, it is put back as it was, with the user's selection; at the end, only a
+  // selection the user made is kept.
   DWORD selectionStart = 0;
   DWORD selectionEnd = 0;
   SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
@@ -120,9 +153,12 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
   const bool atEnd = LogAtEnd();
   const LRESULT firstLine = SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
   const int left = GetScrollPos(status, SB_HORZ);
-  if (!atEnd) SendMessageW(status, WM_SETREDRAW, FALSE, 0);
+  // Unseen until it is all done: the edit box would scroll its pixels for the caret, again for
+  // the view put back, and on the way leave a copy of its last line on screen.
+  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
   // One replacement at the end for all the lines since the last update: appending line by line
-  // makes the edit lay out its text again for each.
+  // makes the edit lay out its text again for each, and replacing the whole text costs as much
+  // as the log is long.
   const LRESULT end = GetWindowTextLengthW(status);
   SendMessageW(status, EM_SETSEL, end, end);
   SendMessageW(status, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -132,10 +168,11 @@ void TformMain::AppendLogText(const std::vector<std::string>& lines) {
   if (!atEnd) {
     SendMessageW(status, EM_LINESCROLL, 0,
                  firstLine - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
-    SendMessageW(status, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(status, nullptr, TRUE);
   }
+  // The caret's scroll moves the view sideways to the end of the last line; the view keeps its
+  // left edge.
+  SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
+  ShowAgain(status);
 }
 
 bool TformMain::LogAtEnd() const {
@@ -147,7 +184,11 @@ void TformMain::ScrollLogToEnd() {
   const SCROLLINFO info = VerticalScroll(status);
   const LRESULT lines = SendMessageW(status, EM_GETLINECOUNT, 0, 0);
   const LRESULT top = std::max<LRESULT>(0, lines - std::max<LRESULT>(1, info.nPage));
-  SendMessageW(status, EM_LINESCROLL, 0, top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
+  const LRESULT by = top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
+  if (by == 0) return;
+  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(status, EM_LINESCROLL, 0, by);
+  ShowAgain(status);
 }
 
 void TformMain::PaintNow() {
@@ -155,6 +196,7 @@ void TformMain::PaintNow() {
 }
 
 void TformMain::ProcessMessages() {
+  if (!pumpGate_.Due()) return;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {

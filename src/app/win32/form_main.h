@@ -76,6 +76,7 @@ class TformMain : public MainForm {
   // The control that had the focus when the busy state disabled it; it gets it back after.
   HWND busyFocus_ = nullptr;
   UINT taskbarCreated_ = 0;
+  PumpGate pumpGate_;
 };
 
 }  // namespace shotdater

@@ -2,7 +2,8 @@
 # The Linux window under a real window manager (openbox, on an Xvfb display of the test's own):
 # five starts and closes leave the frame where it was, a file with only "x" (or only "y") keeps
 # the window manager's other edge, the position under Qt's scaling is kept in the screen's
-# pixels, and a signal ends the program without writing the settings.
+# pixels, a position off the screen opens the window whole on it, and a signal ends the program
+# without writing the settings.
 #   wm_position_test.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -46,15 +47,21 @@ export LC_ALL=C.UTF-8
 # Under the sanitizer build the leak check looks at the program's own memory only.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-system.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# The top-left of the window's frame: the ancestor of the client window that is a child of the
-# root window, as the window manager drew it.
-frame_of() {
+# The window's frame: the ancestor of the client window that is a child of the root window, as
+# the window manager drew it. frame_of gives its top-left, frame_box its left, top, width and
+# height.
+frame_box() {
   local window=$1
   while ! xwininfo -children -id "$window" | grep -q '^ *Parent window id: .*(the root window)'; do
     window=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
   done
-  xwininfo -id "$window" |
-    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
+}
+frame_of() {
+  local box
+  read -ra box <<<"$(frame_box "$1")"
+  echo "${box[0]},${box[1]}"
 }
 
 # Starts the program and waits until its frame has stood still for a moment; sets pid, window
@@ -127,6 +134,20 @@ close
 # Qt scales the window; the settings keep the screen's pixels.
 printf '[System]\nx=300\ny=200\n' >"$settings"
 QT_SCALE_FACTOR=1.5 five_runs_stay 300,200 "scaled by 1.5"
+
+# A position off the screen (a monitor unplugged): the window opens whole on the screen, at the
+# nearest place, and a close saves where it really is.
+for place in 5000,4000 -30000,-30000 1270,100; do
+  printf '[System]\nx=%s\ny=%s\n' "${place%,*}" "${place#*,}" >"$settings"
+  start
+  read -r left top width height <<<"$(frame_box "$window")"
+  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1280 ] &&
+    [ $((top + height)) -le 1024 ] ||
+    fail "saved $place: frame of ${width}x$height at $left,$top, not whole on the 1280x1024 screen"
+  echo "saved $place: frame at $left,$top"
+  close
+  [ "$(saved)" = "$left,$top" ] || fail "saved $place: close saved $(saved), the frame was at $left,$top"
+done
 
 # A signal ends the program at once, without writing the settings.
 # (SIGINT is not tried: a job that a script starts in the background has it ignored, and a

@@ -201,6 +201,36 @@ TEST_F(WindowTest, CloseWritesTheSettingsThatTheNextStartApplies) {
   EXPECT_FALSE(Checked(again.checkBackup));
 }
 
+// A place saved on a monitor that is gone: the window opens whole on a screen's work area, and a
+// close saves where it really is.
+TEST_F(WindowTest, PositionOffEveryScreenOpensTheWindowOnAScreen) {
+  for (const char* place : {"x=5000\r\ny=4000", "x=-30000\r\ny=-30000"}) {
+    SCOPED_TRACE(place);
+    settings_.Write("Shotdater.ini", std::string("[System]\r\n") + place + "\r\n");
+    TformMain form(SettingsFile());
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    Pump(form);
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    RECT frame = {};
+    GetWindowRect(form.Handle(), &frame);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    HMONITOR on = MonitorFromRect(&frame, MONITOR_DEFAULTTONULL);
+    ASSERT_NE(on, nullptr) << "the frame lies on no screen";
+    ASSERT_TRUE(GetMonitorInfoW(on, &monitor));
+    RECT inside = {};
+    IntersectRect(&inside, &frame, &monitor.rcWork);
+    EXPECT_TRUE(EqualRect(&inside, &frame))
+        << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Pump(form));
+    const std::string saved = "[System]\r\nx=" + std::to_string(frame.left) +
+                              "\r\ny=" + std::to_string(frame.top) + "\r\n";
+    EXPECT_EQ(ReadText(SettingsFile()).substr(0, saved.size()), saved);
+  }
+}
+
 TEST_F(WindowTest, RefusedWriteKeepsTheWindowOpen) {
   const std::string path = settings_.Write("Shotdater.ini", std::string("[System]\r\nx=1\r\n"));
   TformMain form(SettingsFile());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/win32/form_main.h"
+#include "app/win32/shell_drop.h"
 #include "platform/datetime.h"
 #include "platform/win32/wide_string.h"
 #include "support/scoped_env.h"
@@ -57,23 +58,6 @@ inline bool Pump(TformMain& form) {
     }
   }
   return quit;
-}
-
-// A drop as the shell makes it: a DROPFILES block in global memory with the paths in UTF-16,
-// each ended by a zero, the list by one more.
-inline HDROP MakeDrop(const std::vector<std::string>& paths) {
-  std::wstring list;
-  for (const std::string& path : paths) list += Wide(path) + L'\0';
-  list += L'\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->pt = {200, 150};
-  drop->fWide = TRUE;
-  std::copy(list.begin(), list.end(),
-            reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES)));
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
 }
 
 // A hidden window that runs a function when its message comes: posted behind a drop, it runs
