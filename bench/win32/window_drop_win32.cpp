@@ -89,7 +89,7 @@ int main() {
   if (sampling) SetTimer(nullptr, 0, 50, &TakeSample);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!form.IsDialogMessage(message)) {
+    if (!form.TranslateDialogMessage(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -35,9 +35,6 @@ class TformMain : public QWidget, public MainForm {
   QCheckBox* checkBackup;
   QCheckBox* checkJPG;
 
-  // Treats one drop of paths, as a drop from a file manager does once it has been accepted.
-  void WMDropFiles(const std::vector<std::string>& paths) { DropFiles(paths); }
-
   // The local paths of a drop, in the order given: file URLs of this machine, decoded to the
   // bytes of the file system's names. Other URLs are left out.
   static std::vector<std::string> LocalPaths(const QMimeData& mime);

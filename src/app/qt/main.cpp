@@ -4,7 +4,7 @@
 #include <QIcon>
 
 #include "app/qt/form_main.h"
-#include "app/qt/stop_signals.h"
+#include "app/qt/stop_signal_notifier.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   return shotdater::RunGuarded(
       [] {
         shotdater::TformMain formMain;
-        const shotdater::StopSignals stop([&formMain] { formMain.StopRequest(); });
+        const shotdater::StopSignalNotifier stop([&formMain] { formMain.StopRequest(); });
         formMain.show();
         QApplication::exec();
       },

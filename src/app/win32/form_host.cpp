@@ -204,7 +204,7 @@ void TformMain::ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    if (!IsDialogMessage(message)) {
+    if (!TranslateDialogMessage(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -264,7 +264,7 @@ void TformMain::RestoreFocus() {
   if (focus_ != nullptr) SetFocus(focus_);
 }
 
-bool TformMain::IsDialogMessage(MSG& message) {
+bool TformMain::TranslateDialogMessage(MSG& message) {
   if (handle_ == nullptr) return false;
   return ::IsDialogMessageW(handle_, &message) != 0;
 }

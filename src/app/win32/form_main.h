@@ -36,7 +36,7 @@ class TformMain : public MainForm {
 
   // Hands a message to the window's keyboard navigation (Tab, arrows, Space) first; true when
   // it was taken there. Every message loop of the program calls it.
-  bool IsDialogMessage(MSG& message);
+  bool TranslateDialogMessage(MSG& message);
 
   // The standard error box: the message, the application title, an error icon and OK.
   static void ShowErrorBox(HWND owner, const std::string& message);

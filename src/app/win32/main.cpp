@@ -23,7 +23,7 @@ void Run(int show) {
   UpdateWindow(formMain->Handle());
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!formMain->IsDialogMessage(message)) {
+    if (!formMain->TranslateDialogMessage(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

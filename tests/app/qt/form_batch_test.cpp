@@ -23,7 +23,7 @@
 #include "app/fake_log_face.h"
 #include "app/log_view.h"
 #include "app/qt/form_main.h"
-#include "app/qt/stop_signals.h"
+#include "app/qt/stop_signal_notifier.h"
 #include "app/qt/window_test_support.h"
 #include "app/startup.h"
 #include "platform/datetime.h"
@@ -241,7 +241,7 @@ TEST_F(WindowTest, ASignalEndsTheProgramWithoutWritingTheSettings) {
     photos_.Write("IMG_0001.JPG", test::MakeJpeg());
     TformMain form;
     form.checkBackup->setChecked(false);
-    const StopSignals stop([&form] { form.StopRequest(); });
+    const StopSignalNotifier stop([&form] { form.StopRequest(); });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     if (duringABatch) DropOnto(form, OverTheLog(form), {photos_.Path()});

@@ -158,7 +158,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
                                          form.checkCR2,    form.status,      form.btnExit};
   for (HWND next : kTabOrder) {
     MSG tab = {GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
-    EXPECT_TRUE(form.IsDialogMessage(tab));
+    EXPECT_TRUE(form.TranslateDialogMessage(tab));
     Pump(form);
     EXPECT_EQ(GetFocus(), next) << Text(next);
     if (next == form.status) {

@@ -52,7 +52,7 @@ inline bool Pump(TformMain& form) {
       quit = true;
       continue;
     }
-    if (!form.IsDialogMessage(message)) {
+    if (!form.TranslateDialogMessage(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -1,4 +1,4 @@
-#include "app/qt/stop_signals.h"
+#include "app/qt/stop_signal_notifier.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +24,7 @@ void Wake() noexcept {
 
 }  // namespace
 
-StopSignals::StopSignals(std::function<void()> onStop, QObject* parent)
+StopSignalNotifier::StopSignalNotifier(std::function<void()> onStop, QObject* parent)
     : QObject(parent), onStop_(std::move(onStop)) {
   std::array<int, 2> fds{};
   if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -40,7 +40,7 @@ StopSignals::StopSignals(std::function<void()> onStop, QObject* parent)
   CatchStopSignals(&Wake);
 }
 
-StopSignals::~StopSignals() {
+StopSignalNotifier::~StopSignalNotifier() {
   if (notifier_ == nullptr) return;
   ReleaseStopSignals();
   delete notifier_;

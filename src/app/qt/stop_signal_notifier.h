@@ -9,16 +9,16 @@ class QSocketNotifier;
 
 namespace shotdater {
 
-class StopSignals : public QObject {
+class StopSignalNotifier : public QObject {
   Q_OBJECT
 
  public:
   // Installs the handlers; onStop runs on the event loop after each signal.
-  explicit StopSignals(std::function<void()> onStop, QObject* parent = nullptr);
+  explicit StopSignalNotifier(std::function<void()> onStop, QObject* parent = nullptr);
   // Puts the handlers that were there before back.
-  ~StopSignals() override;
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  ~StopSignalNotifier() override;
+  StopSignalNotifier(const StopSignalNotifier&) = delete;
+  StopSignalNotifier& operator=(const StopSignalNotifier&) = delete;
 
  private:
   std::function<void()> onStop_;
