@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "batch_fixture.h"
 #include "platform/datetime.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
@@ -20,7 +21,10 @@
 namespace shotdater {
 namespace {
 
+using test::BatchFixture;
 using test::Bytes;
+using test::kArrow;
+using test::kOldUtc;
 using test::LocalToUtc;
 using test::MakeCr2;
 using test::MakeCr3;
@@ -29,36 +33,6 @@ using test::MtimeUtc;
 using test::ReadAll;
 using test::RecordingHost;
 using test::SetMtimeUtc;
-
-constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
-constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
-
-class BatchFixture : public ::testing::Test {
- protected:
-  explicit BatchFixture(unsigned jobs) : batch_(host_, jobs) {}
-
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});
-    host_.options[Option::kBackup] = false;
-  }
-
-  // Writes a photo with the old time and returns its path.
-  std::string Photo(const std::string& relative, const Bytes& bytes = MakeJpeg()) {
-    const std::string path = folder_.Write(relative, bytes);
-    SetMtimeUtc(path, kOldUtc);
-    return path;
-  }
-  // A folder's path as the walk writes it: platform delimiters, one at the end.
-  std::string Dir(const std::string& relative) const {
-    return test::U8String(test::U8Path(folder_ / relative).make_preferred()) +
-           std::string(1, test::U8Path("/").make_preferred().string()[0]);
-  }
-
-  test::ScopedTimeZone tz_{"Europe/Berlin"};
-  test::TempFolder folder_;
-  RecordingHost host_;
-  Batch batch_;
-};
 
 // What holds however many photos are in flight: the log, the files, the busy state.
 class BatchTest : public BatchFixture, public ::testing::WithParamInterface<unsigned> {

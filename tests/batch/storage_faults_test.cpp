@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch_fixture.h"
 #include "platform/datetime.h"
 #include "platform/faults.h"
 #include "support/file_times.h"
@@ -23,38 +24,20 @@
 namespace shotdater {
 namespace {
 
+using test::BatchFixture;
 using test::FaultRule;
+using test::kArrow;
+using test::kOldUtc;
 using test::MtimeUtc;
 using test::RecordingHost;
 using test::ScopedFaults;
 using test::SetMtimeUtc;
 
-constexpr std::int64_t kOldUtc = 1577930646;
-constexpr const char* kArrow = "2020/01/02 3:04:06 -> 2008/10/30 17:03:40";
 constexpr const char* kUnreadable = "×フォルダが読めません";
 
-class StorageFaultsTest : public ::testing::Test {
+class StorageFaultsTest : public BatchFixture {
  protected:
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});
-    host_.options[Option::kBackup] = false;
-  }
-
-  std::string Photo(const std::string& relative) {
-    const std::string path = folder_.Write(relative, test::MakeJpeg());
-    SetMtimeUtc(path, kOldUtc);
-    return path;
-  }
-  // A folder's path as the walk writes it: platform delimiters, one at the end.
-  std::string Dir(const std::string& relative) const {
-    return test::U8String(test::U8Path(folder_ / relative).make_preferred()) +
-           std::string(1, test::U8Path("/").make_preferred().string()[0]);
-  }
-
-  test::ScopedTimeZone tz_{"Europe/Berlin"};
-  test::TempFolder folder_;
-  RecordingHost host_;
-  Batch batch_{host_};
+  StorageFaultsTest() : BatchFixture(kDefaultJobs) {}
 };
 
 // A folder that cannot be opened or read: its line, then the failure line, whichever pass of
