@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
+#include "stamp/stamp.h"
 
 namespace shotdater {
 
@@ -77,6 +78,10 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
     EndBusyCursor();
   });
   host_.ClearLog();
+  // The backups of an earlier drop are all made: its photos ended with it.
+  dropFolders_.clear();
+  dropFoldersKnown_ = true;
+  lastDroppedFolder_.clear();
   TreatPaths(paths);
   // Also after a stop: the photos in flight finish, and their lines belong to the log.
   photos_->WriteAll();
@@ -100,7 +105,27 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     }
     if (kind != PathKind::kFile) continue;
     const std::string name = ExtractFileName(path);
-    if (Reader reader = TypeFilter(name)) FileStep(path, name, reader);
+    if (Reader reader = TypeFilter(name)) {
+      NoteDroppedFile(path.substr(0, path.size() - name.size()));
+      FileStep(PhotoJob(path, name, reader));
+    }
+  }
+}
+
+bool Batch::FirstInThisDrop(const FolderId& folder) {
+  return dropFolders_.emplace(folder.device, folder.node).second && dropFoldersKnown_;
+}
+
+void Batch::NoteDroppedFile(std::string folder) {
+  // A dropped file may be backed up in its folder while a listing of that folder is read.
+  if (folder.empty()) folder = IncludeTrailingPathDelimiter(".");
+  if (folder == lastDroppedFolder_) return;
+  lastDroppedFolder_ = folder;
+  FolderId id;
+  if (GetFolderId(folder, id)) {
+    FirstInThisDrop(id);
+  } else {
+    dropFoldersKnown_ = false;
   }
 }
 
@@ -112,6 +137,9 @@ void Batch::SearchFolder(const std::string& path) {
   // Called on its own, outside a drop: its photos are all done when it returns.
   PhotosInFlight photos(host_, JobsFor({path}));
   photos_ = &photos;
+  dropFolders_.clear();
+  dropFoldersKnown_ = true;
+  lastDroppedFolder_.clear();
   OnExit leave([this] { photos_ = nullptr; });
   WalkFolder(path);
   photos.WriteAll();
@@ -154,10 +182,22 @@ void Batch::WalkFolder(const std::string& path) {
   const bool toldEarly = listing.Failed() && host_.IsChecked(Option::kSubDir);
   if (toldEarly) Log(*photos_, Message::kFolderUnreadable);
 
+  // A backup whose name the listing lacks is not looked for, unless this drop may have made
+  // it meanwhile (the folder reached a second time, or a dropped file in it) or the listing
+  // is not whole.
+  const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
+  const bool backups = host_.IsChecked(Option::kBackup);
+  std::shared_ptr<const PhotoFolder> photoFolder;
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
     if (Reader reader = TypeFilter(name)) {
-      FileStep(folder + std::string(name), std::string(name), reader);
+      if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
+      PhotoJob job(folder + std::string(name), std::string(name), reader);
+      job.folder = photoFolder;
+      if (backups && listingTells && !listing.MayHold(BackupName(job.logName))) {
+        job.earlierBackup = Earlier::kNotListed;
+      }
+      FileStep(std::move(job));
     }
     return true;
   });
@@ -177,9 +217,10 @@ Batch::Reader Batch::TypeFilter(std::string_view name) const {
   return nullptr;
 }
 
-void Batch::FileStep(const std::string& path, const std::string& logName, Reader reader) {
+void Batch::FileStep(PhotoJob job) {
   // The backup option is read now, on the batch's thread, as the photo's turn comes.
-  photos_->Treat(PhotoJob{path, logName, reader, host_.IsChecked(Option::kBackup)});
+  job.makeBackup = host_.IsChecked(Option::kBackup);
+  photos_->Treat(std::move(job));
 }
 
 void Batch::SetControlsEnabled(bool enabled) {

@@ -2,7 +2,9 @@
 // The batch: one drop of files and folders, the type filter, the file step and the folder walk.
 
 #include <deque>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/host.h"
@@ -46,11 +48,16 @@ class Batch {
   using Reader = PhotoReader;
   // The reader for a file name, or nullptr when no enabled kind matches.
   Reader TypeFilter(std::string_view name) const;
-  void FileStep(const std::string& path, const std::string& logName, Reader reader);
+  void FileStep(PhotoJob job);
   void RunDrop(const std::vector<std::string>& paths);
   unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
   void WalkFolder(const std::string& path);
+  // Notes that this drop may make backups in the folder. False when it did so before (or the
+  // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
+  bool FirstInThisDrop(const FolderId& folder);
+  // folder: the dropped file's path up to its name.
+  void NoteDroppedFile(std::string folder);
 
   Host& host_;
   const unsigned jobs_;
@@ -59,6 +66,10 @@ class Batch {
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
   std::vector<FolderId> walkPath_;  // folders on the current walk path, to notice loops
+  // Folders where this drop treats photos, and whether every one of them could be told.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> dropFolders_;
+  bool dropFoldersKnown_ = true;
+  std::string lastDroppedFolder_;
 };
 
 }  // namespace shotdater

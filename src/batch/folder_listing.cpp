@@ -1,5 +1,7 @@
 #include "batch/folder_listing.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace shotdater {
@@ -15,6 +17,43 @@ FolderListing::FolderListing(const std::string& folder) {
   }
   failed_ = search.Failed();
   packed_.shrink_to_fit();
+}
+
+namespace {
+
+char FoldAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool FoldedLess(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y));
+  });
+}
+
+}  // namespace
+
+std::string_view FolderListing::NameAt(std::uint32_t at) const {
+  const std::size_t end = packed_.find('\0', at + 1);
+  return std::string_view(packed_.data() + at + 1, end - at - 1);
+}
+
+bool FolderListing::MayHold(std::string_view name) const {
+  // Beyond what an index entry can reach, every name may be there.
+  if (packed_.size() > UINT32_MAX) return true;
+  if (!indexed_) {
+    for (std::size_t at = 0; at < packed_.size(); at = packed_.find('\0', at + 1) + 1) {
+      sorted_.push_back(static_cast<std::uint32_t>(at));
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return FoldedLess(NameAt(a), NameAt(b));
+    });
+    indexed_ = true;
+  }
+  const auto found = std::lower_bound(
+      sorted_.begin(), sorted_.end(), name,
+      [this](std::uint32_t at, std::string_view wanted) { return FoldedLess(NameAt(at), wanted); });
+  return found != sorted_.end() && !FoldedLess(name, NameAt(*found));
 }
 
 }  // namespace shotdater

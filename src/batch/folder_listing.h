@@ -3,8 +3,10 @@
 // files. The names are kept packed, so that a folder of 100,000 photos costs little more than
 // the bytes of their names.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shotdater {
 
@@ -17,6 +19,11 @@ class FolderListing {
 
   // True when the folder could not be opened or its listing failed before its end.
   bool Failed() const { return failed_; }
+
+  // Whether the listing may hold name: it holds the name or one that differs from it only in
+  // the case of ASCII letters, as the same file's name on a file system that ignores case.
+  // The first call sorts an index of the names (four bytes a name); later ones search it.
+  bool MayHold(std::string_view name) const;
 
   // Calls visit(name, isFolder) for each entry in the order the system gave them, "." and ".."
   // left out; stops early when visit returns false.
@@ -34,8 +41,12 @@ class FolderListing {
   // Each entry: its kind, its name, a zero byte (which no file name holds).
   static constexpr char kFolder = 'd';
   static constexpr char kOther = 'f';
+  std::string_view NameAt(std::uint32_t at) const;
+
   std::string packed_;
   bool failed_ = false;
+  mutable std::vector<std::uint32_t> sorted_;  // where each name starts, in ASCII-folded order
+  mutable bool indexed_ = false;
 };
 
 }  // namespace shotdater

@@ -13,11 +13,12 @@ bool TreatPhoto(const PhotoJob& job, LineSink& log) {
   // One open for the reader and the stamping step alike; closed before the window gets its
   // turn, so that no photo stays open while other messages run. Each photo has its own date
   // text, so photos treated side by side never share one.
-  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(job.path);
+  const std::unique_ptr<PhotoFile> photo =
+      job.folder ? PhotoFile::Open(job.folder, job.logName) : PhotoFile::Open(job.path);
   DateText dateText;
   if (job.reader(photo ? &photo->Stream() : nullptr, dateText, log) != 0) return false;
   try {
-    StampFileDate(*photo, job.path, dateText, job.makeBackup, log);
+    StampFileDate(*photo, job.path, dateText, job.makeBackup, log, job.earlierBackup);
   } catch (const Exception& error) {
     // One file's error is that file's line; the batch goes on with the next file.
     Log(log, Message::kFailedWith, {error.Message()});

@@ -3,12 +3,14 @@
 // written so that it can run on a worker thread: everything it needs comes in its job, and its
 // lines go to the sink it is given, which need not be the window's log.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "exifdate/exifdate.h"
 #include "platform/log.h"
+#include "platform/photo_file.h"
 
 namespace shotdater {
 
@@ -17,10 +19,19 @@ using PhotoReader = int (*)(ReadStream*, DateText&, LineSink&);
 
 // What a photo's treatment needs, taken on the batch's thread when the photo's turn comes.
 struct PhotoJob {
+  PhotoJob() = default;
+  PhotoJob(std::string path, std::string logName, PhotoReader reader)
+      : path(std::move(path)), logName(std::move(logName)), reader(reader) {}
+
   std::string path;     // the whole path, as the batch reached it
   std::string logName;  // the name its first line shows
   PhotoReader reader = nullptr;
   bool makeBackup = false;
+  // The open folder of a photo found by a folder's listing, where logName is its name; none
+  // for a dropped file, which is opened by its path.
+  std::shared_ptr<const PhotoFolder> folder;
+  // Whether the photo's backup may already be there: not when the listing held no such name.
+  Earlier earlierBackup = Earlier::kMayExist;
 };
 
 // Treats the photo and writes its lines to log: its name, then the reader's failure or the

@@ -1,6 +1,7 @@
 #pragma once
 // The photo file through which a photo is read, backed up and given its time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,33 @@
 #include "platform/read_stream.h"
 
 namespace shotdater {
+
+// Whether a file may be where a copy is to go. A folder's listing tells which names it holds:
+// a name it does not hold need not be looked for, which on a network share is a round trip.
+enum class Earlier {
+  kMayExist,   // look before replacing it, and keep what must be kept
+  kNotListed,  // the folder's listing, read during this batch, held no such name
+};
+
+// A folder whose photos are opened by their names in it: its path is walked once for all of
+// them, not once per photo. Shared by the photos of the folder while they are in flight.
+// Implemented per platform.
+class PhotoFolder {
+ public:
+  // path: the folder with its trailing delimiter. Never fails: a folder that cannot be held
+  // open leaves its photos to be opened by their whole paths, which then fail as they would.
+  explicit PhotoFolder(std::string path);
+  ~PhotoFolder();
+  PhotoFolder(const PhotoFolder&) = delete;
+  PhotoFolder& operator=(const PhotoFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  friend class PhotoFile;
+  std::string path_;
+  std::intptr_t handle_;  // the system's handle of the open folder, when it could be opened
+};
 
 // A photo opened once for the whole of its treatment: the reader reads its header through it,
 // its old time is taken from it, its backup copied from it and its new time set through it.
@@ -20,6 +48,9 @@ class PhotoFile {
   // reports first; Writable() is then false. nullptr when the file cannot be opened at all or
   // is not a regular file (a folder, a FIFO, a device).
   static std::unique_ptr<PhotoFile> Open(const std::string& path);
+  // The same for the photo of that name in folder, which the photo then keeps.
+  static std::unique_ptr<PhotoFile> Open(std::shared_ptr<const PhotoFolder> folder,
+                                         const std::string& name);
   virtual ~PhotoFile() = default;
 
   virtual bool Writable() const = 0;
@@ -28,16 +59,24 @@ class PhotoFile {
   // The last-write time read through the open file: after SetLastWrite, what the file system
   // stored, which may differ from what was asked. False when it cannot be read.
   virtual bool LastWrite(FileInstant& time) = 0;
-  // Copies the file to target beside it through a temporary file renamed into place. The copy
-  // is whole or not made: it must hold exactly the size the file had when it was opened, and
-  // the file must still have that size afterwards. An earlier target that is read-only, a
-  // folder, or that cannot be examined is kept and the copy fails. Stops, removes its temporary
-  // file and fails when a stop is requested. Windows closes its handle for the copy and opens
-  // the file again, for writing only, afterwards.
-  virtual bool CopyTo(const std::string& target) = 0;
+  // Copies the file to target beside it (a whole path; in the photo's folder, that folder's
+  // handle is used) through a temporary file renamed into place. The copy is whole or not made:
+  // it must hold exactly the size the file had when it was opened, and the file must still have
+  // that size afterwards. The copy has the photo's permissions, made so from the start where
+  // the process's file mode mask allows. With Earlier::kMayExist, an earlier target that is
+  // read-only, a folder, or that cannot be examined is kept and the copy fails; with kNotListed
+  // the target is not looked for. Stops, removes its temporary file and fails when a stop is
+  // requested. Windows closes its handle for the copy and opens the file again, for writing
+  // only, afterwards.
+  bool CopyTo(const std::string& target, Earlier earlier = Earlier::kMayExist) {
+    return Copy(target, earlier);
+  }
   // Sets the last-write time alone, through the open file; false when the system refuses it or
   // the file is no longer the regular file that was opened.
   virtual bool SetLastWrite(const FileInstant& time) = 0;
+
+ protected:
+  virtual bool Copy(const std::string& target, Earlier earlier) = 0;
 };
 
 }  // namespace shotdater

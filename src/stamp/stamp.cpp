@@ -36,7 +36,7 @@ std::string BackupName(const std::string& path) {
 }
 
 void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& dateText,
-                   bool makeBackup, LineSink& log) {
+                   bool makeBackup, LineSink& log, Earlier earlier) {
   // A read-only or busy file is told before anything is done to it.
   if (!photo.Writable()) {
     Log(log, Message::kCannotOpen);
@@ -49,9 +49,10 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
   // A photo stamped before (a second drop, a run after an interruption) has the bytes it always
   // had: its earlier backup, made before that stamping, holds the same and the time it had
   // before, which a new copy would lose.
-  const bool keepEarlier =
-      makeBackup && AlreadyStamped(dateText, oldInstant) && KindOfPath(backup) == PathKind::kFile;
-  if (makeBackup && !keepEarlier && !photo.CopyTo(backup)) {
+  const bool keepEarlier = makeBackup && earlier == Earlier::kMayExist &&
+                           AlreadyStamped(dateText, oldInstant) &&
+                           KindOfPath(backup) == PathKind::kFile;
+  if (makeBackup && !keepEarlier && !photo.CopyTo(backup, earlier)) {
     // An interrupted copy is no failure of the backup: the user asked to stop, and a photo
     // whose backup was not made keeps its time.
     if (StopRequested()) return;

@@ -16,10 +16,11 @@ std::string BackupName(const std::string& path);
 // Stamps the photo, opened at path, with the date in dateText, to the second, through the same
 // open file the reader read. Appends "old -> new" or a failure line to the log. With makeBackup
 // the photo is first copied beside it, unless it already has that time and an earlier backup is
-// there (that one is kept). Throws EConvertError when the old time lies outside the stamp years
-// or dateText does not parse. A stop requested during the backup leaves the photo as it was,
-// without a further line.
+// there (that one is kept). earlier tells whether an earlier backup may be there at all: one
+// that the folder's listing did not hold is not looked for. Throws EConvertError when the old
+// time lies outside the stamp years or dateText does not parse. A stop requested during the
+// backup leaves the photo as it was, without a further line.
 void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& dateText,
-                   bool makeBackup, LineSink& log);
+                   bool makeBackup, LineSink& log, Earlier earlier = Earlier::kMayExist);
 
 }  // namespace shotdater

@@ -126,7 +126,7 @@ class PhotosInFlightTest : public ::testing::Test {
     return paths;
   }
   static PhotoJob Job(const std::string& path, PhotoReader reader = &ReadJpegDate) {
-    return PhotoJob{path, test::U8String(test::U8Path(path).filename()), reader, false};
+    return PhotoJob(path, test::U8String(test::U8Path(path).filename()), reader);
   }
 
   test::ScopedTimeZone tz_{"Europe/Berlin"};

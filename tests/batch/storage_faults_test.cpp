@@ -1,6 +1,7 @@
 // The batch over failing storage, with faults injected at the platform's seam: a folder whose
 // listing cannot be read is a failure line, never a folder that seems empty; a dropped item that
-// cannot be checked is told, never passed over; a second drop keeps the backups of the first.
+// cannot be checked is told, never passed over; a second drop keeps the backups of the first;
+// a backup is looked for only where one may be.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ using test::FaultRule;
 using test::kArrow;
 using test::kOldUtc;
 using test::MtimeUtc;
+using test::ReadAll;
 using test::RecordingHost;
 using test::ScopedFaults;
 using test::SetMtimeUtc;
@@ -148,6 +150,71 @@ TEST_F(StorageFaultsTest, ASecondDropKeepsTheBackupsOfTheFirst) {
   EXPECT_EQ(
       std::count(host_.log.begin(), host_.log.end(), "2008/10/30 17:03:40 -> 2008/10/30 17:03:40"),
       2);
+}
+
+// Backups with photos in flight and one at a time alike.
+class BackupsTest : public BatchFixture, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  BackupsTest() : BatchFixture(GetParam()) {}
+  void SetUp() override {
+    BatchFixture::SetUp();
+    host_.options[Option::kBackup] = true;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BackupsTest, ::testing::Values(1u, 4u),
+                         ::testing::PrintToStringParamName());
+
+// The photo reached a second time within one drop, after its folder's listing may already have
+// been read: the backup made the first time, which holds the photo's old time, is kept.
+TEST_P(BackupsTest, APhotoReachedTwiceInOneDropKeepsItsFirstBackup) {
+  // Each drop in a card of its own: "/a.jpg" names a photo of the card.
+  const auto drops = std::to_array<std::array<std::string, 2>>({
+      {"", ""},
+      {"/a.jpg", ""},
+      {"", "/a.jpg"},
+  });
+  for (std::size_t d = 0; d < drops.size(); ++d) {
+    const std::string card = "card" + std::to_string(d);
+    SCOPED_TRACE(card);
+    const std::string names = "abcdefgh";
+    for (const char name : names) Photo(card + "/" + name + ".jpg");
+    batch_.WMDropFiles({folder_ / (card + drops[d][0]), folder_ / (card + drops[d][1])});
+    for (const char name : names) {
+      const std::string stem = folder_ / (card + "/" + name);
+      EXPECT_EQ(MtimeUtc(stem + ".jpg"), test::LocalToUtc(2008, 10, 30, 17, 3, 40)) << stem;
+      EXPECT_EQ(MtimeUtc(stem + "_jpg.bak"), kOldUtc) << stem;
+    }
+  }
+}
+
+// A folder's listing tells which backups are there: only those it holds (in any case of their
+// letters) are looked at; a dropped file's is looked at too, as it came without a listing.
+TEST_P(BackupsTest, OnlyBackupsThatTheListingHoldsAreLookedAt) {
+  Photo("card/a.jpg");
+  Photo("card/b.jpg");
+  Photo("card/c.jpg");
+  Photo("card/d.jpg");
+  folder_.Write("card/c_jpg.bak", std::string("old"));
+  folder_.Write("card/D_JPG.BAK", std::string("old"));
+  Photo("other/e.jpg");
+  ScopedFaults seen({});
+  batch_.WMDropFiles({folder_ / "card", folder_ / "other/e.jpg"});
+
+  std::vector<std::string> backups;
+  for (const std::string& what : seen.Touched(FaultPoint::kExamine)) {
+    if (what.find(".bak") != std::string::npos || what.find(".BAK") != std::string::npos) {
+      backups.push_back(test::U8String(test::U8Path(what).filename()));
+    }
+  }
+  std::sort(backups.begin(), backups.end());
+  EXPECT_EQ(backups, (std::vector<std::string>{"c_jpg.bak", "d_jpg.bak", "e_jpg.bak"}));
+  for (const char* name : {"a", "b", "c", "e"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = std::string(name) == "e" ? "other/" : "card/";
+    EXPECT_EQ(ReadAll(folder_ / (folder + name + "_jpg.bak")), test::MakeJpeg());
+    EXPECT_EQ(MtimeUtc(folder_ / (folder + name + "_jpg.bak")), kOldUtc);
+  }
 }
 
 }  // namespace

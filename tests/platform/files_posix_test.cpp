@@ -187,36 +187,49 @@ TEST(PhotoFile, AReadOnlyFileIsNeitherCopiedNorGivenATime) {
   EXPECT_EQ(test::Names(temp.Path()), std::vector<std::string>{"a.jpg"});
 }
 
+// Opened by its path or through its open folder, under a file mode mask that lets the copy be
+// made with the photo's mode and one that does not.
 TEST(PhotoFileCopyTo, CopiesBytesModeAndTimesOverAnExistingTarget) {
-  TempFolder temp;
-  // More than one step of the copy loop, and no whole number of them.
-  const Bytes contents = Pattern(9 * 1024 * 1024 + 12345);
-  const std::string source = temp.Write("IMG_0001.JPG", contents);
-  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
-  SetTimes(source, {1'100'000'000, 5}, {1'200'000'000, 500'000'000});
-  const std::string target = temp.Write("IMG_0001_JPG.bak", "an older backup, longer or not");
-  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    for (const bool throughFolder : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << "umask " << std::oct << mask << (throughFolder ? " folder" : " path"));
+      const mode_t before = ::umask(mask);
+      TempFolder temp;
+      // More than one step of the copy loop, and no whole number of them.
+      const Bytes contents = Pattern(9 * 1024 * 1024 + 12345);
+      const std::string source = temp.Write("IMG_0001.JPG", contents);
+      ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+      SetTimes(source, {1'100'000'000, 5}, {1'200'000'000, 500'000'000});
+      const std::string target = temp.Write("IMG_0001_JPG.bak", "an older backup, longer or not");
+      ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
 
-  const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
-  ASSERT_NE(photo, nullptr);
-  Bytes header(12);  // the reader has been through it before the copy
-  ASSERT_TRUE(photo->Stream().ReadRecord(header.data(), header.size()));
-  ASSERT_TRUE(photo->CopyTo(target));
-  const struct stat st = StatOf(target);  // before reading it moves the access time
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(st.st_mtim.tv_sec, 1'200'000'000);
-  EXPECT_EQ(st.st_mtim.tv_nsec, 500'000'000);
-  EXPECT_EQ(st.st_atim.tv_sec, 1'100'000'000);
-  EXPECT_EQ(test::Names(temp.Path()),
-            (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
-  EXPECT_TRUE(test::ReadAll(target) == contents);
-  EXPECT_TRUE(test::ReadAll(source) == contents);
+      const std::unique_ptr<PhotoFile> photo =
+          throughFolder ? PhotoFile::Open(std::make_shared<const PhotoFolder>(temp.Path() + "/"),
+                                          "IMG_0001.JPG")
+                        : PhotoFile::Open(source);
+      ASSERT_NE(photo, nullptr);
+      Bytes header(12);  // the reader has been through it before the copy
+      ASSERT_TRUE(photo->Stream().ReadRecord(header.data(), header.size()));
+      ASSERT_TRUE(photo->CopyTo(target));
+      const struct stat st = StatOf(target);  // before reading it moves the access time
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+      EXPECT_EQ(st.st_mtim.tv_sec, 1'200'000'000);
+      EXPECT_EQ(st.st_mtim.tv_nsec, 500'000'000);
+      EXPECT_EQ(st.st_atim.tv_sec, 1'100'000'000);
+      EXPECT_EQ(test::Names(temp.Path()),
+                (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_JPG.bak"}));
+      EXPECT_TRUE(test::ReadAll(target) == contents);
+      EXPECT_TRUE(test::ReadAll(source) == contents);
 
-  const std::string empty = temp.Write("empty.jpg", Bytes{});
-  const std::unique_ptr<PhotoFile> emptyPhoto = PhotoFile::Open(empty);
-  ASSERT_NE(emptyPhoto, nullptr);
-  ASSERT_TRUE(emptyPhoto->CopyTo(target));
-  EXPECT_TRUE(test::ReadAll(target).empty());
+      const std::string empty = temp.Write("empty.jpg", Bytes{});
+      const std::unique_ptr<PhotoFile> emptyPhoto = PhotoFile::Open(empty);
+      ASSERT_NE(emptyPhoto, nullptr);
+      ASSERT_TRUE(emptyPhoto->CopyTo(target));
+      EXPECT_TRUE(test::ReadAll(target).empty());
+      ::umask(before);
+    }
+  }
 }
 
 // A copy that cannot be made, or is stopped, leaves every name as it was and an earlier target
@@ -338,6 +351,15 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   ASSERT_TRUE(photo->SetLastWrite({1'234'567'890, 0}));
   EXPECT_EQ(tree.Read("IMG_0001_JPG.bak"), Pattern(100));
   EXPECT_EQ(tree.MtimeUtc("IMG_0001.JPG"), 1'234'567'890);
+
+  // The same through the folder held open, its backup not looked for first.
+  const std::unique_ptr<PhotoFile> inFolder =
+      PhotoFile::Open(std::make_shared<const PhotoFolder>(deepest + "/"), "IMG_0001.JPG");
+  ASSERT_NE(inFolder, nullptr);
+  ASSERT_TRUE(inFolder->CopyTo(deepest + "/IMG_0001_JPG.bak", Earlier::kNotListed));
+  ASSERT_TRUE(inFolder->SetLastWrite({1'300'000'000, 0}));
+  EXPECT_EQ(tree.MtimeUtc("IMG_0001_JPG.bak"), 1'234'567'890);
+  EXPECT_EQ(tree.MtimeUtc("IMG_0001.JPG"), 1'300'000'000);
 }
 
 TEST(GetFolderId, SameForAFolderAndLinksToIt) {

@@ -29,7 +29,6 @@ class ForgetfulPhotoFile : public PhotoFile {
   bool Writable() const override { return real_->Writable(); }
   ReadStream& Stream() override { return real_->Stream(); }
   bool LastWrite(FileInstant& time) override { return real_->LastWrite(time); }
-  bool CopyTo(const std::string& target) override { return real_->CopyTo(target); }
   bool SetLastWrite(const FileInstant& time) override {
     asked.push_back(time);
     // The old time, put back, is one that this file system holds.
@@ -39,6 +38,11 @@ class ForgetfulPhotoFile : public PhotoFile {
     return stored.has_value();
   }
   std::vector<FileInstant> asked;
+
+ protected:
+  bool Copy(const std::string& target, Earlier earlier) override {
+    return real_->CopyTo(target, earlier);
+  }
 
  private:
   std::unique_ptr<PhotoFile> real_;

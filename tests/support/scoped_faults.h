@@ -43,6 +43,15 @@ class ScopedFaults {
     for (const auto& [seen, what] : seen_) calls += seen == point ? 1 : 0;
     return calls;
   }
+  // What the calls at the point touched, in the order they came.
+  std::vector<std::string> Touched(FaultPoint point) {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> touched;
+    for (const auto& [seen, what] : seen_) {
+      if (seen == point) touched.push_back(what);
+    }
+    return touched;
+  }
 
  private:
   static ScopedFaults*& Current() {

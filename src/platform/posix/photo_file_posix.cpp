@@ -78,8 +78,10 @@ bool CopyContents(int in, int out, off_t size) {
   if (StopRequested()) return false;
   off_t inOffset = 0;
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kNone && ::ioctl(out, FICLONE, in) == 0) {
-    struct stat copied {};
-    inOffset = ::fstat(out, &copied) == 0 ? copied.st_size : -1;
+    struct statx copied {};
+    inOffset = ::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) == 0
+                   ? static_cast<off_t>(copied.stx_size)
+                   : -1;
   } else {
     bool inKernel = true;
     while (inKernel) {
@@ -101,14 +103,23 @@ bool CopyContents(int in, int out, off_t size) {
       inOffset += got;
     }
   }
-  struct stat now {};
-  return inOffset == size && ::fstat(in, &now) == 0 && now.st_size == size;
+  // Only the size is asked: on a network share the rest of the status, out of date after the
+  // reads, would cost a round trip.
+  struct statx now {};
+  return inOffset == size && ::statx(in, "", AT_EMPTY_PATH, STATX_SIZE, &now) == 0 &&
+         (now.stx_mask & STATX_SIZE) != 0 && static_cast<off_t>(now.stx_size) == size;
 }
 
 class PosixPhotoFile final : public PhotoFile {
  public:
-  PosixPhotoFile(int fd, const struct stat& status, bool writable)
-      : fd_(fd), status_(status), writable_(writable), stream_(fd, status.st_size) {}
+  PosixPhotoFile(int fd, const struct stat& status, bool writable,
+                 std::shared_ptr<const PhotoFolder> folder, int folderHandle)
+      : fd_(fd),
+        status_(status),
+        writable_(writable),
+        stream_(fd, status.st_size),
+        folder_(std::move(folder)),
+        folderHandle_(folderHandle) {}
   ~PosixPhotoFile() override { ::close(fd_); }
   PosixPhotoFile(const PosixPhotoFile&) = delete;
   PosixPhotoFile& operator=(const PosixPhotoFile&) = delete;
@@ -121,18 +132,6 @@ class PosixPhotoFile final : public PhotoFile {
   bool LastWrite(FileInstant& time) override {
     time = InstantOf(status_.st_mtim);
     return true;
-  }
-
-  bool CopyTo(const std::string& target) override {
-    if (!writable_) return false;
-    const int in = fd_;
-    const struct stat& source = status_;
-    return posix::WriteBeside(
-        target, source.st_mode & 07777 & ~(S_ISUID | S_ISGID), false, [in, &source](int out) {
-          // The backup keeps the photo's old times.
-          const timespec times[2] = {source.st_atim, source.st_mtim};
-          return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
-        });
   }
 
   bool SetLastWrite(const FileInstant& time) override {
@@ -148,32 +147,59 @@ class PosixPhotoFile final : public PhotoFile {
     return stored.st_nlink > 0;
   }
 
+ protected:
+  bool Copy(const std::string& target, Earlier earlier) override {
+    if (!writable_) return false;
+    const int in = fd_;
+    const struct stat& source = status_;
+    const auto fill = [in, &source](int out) {
+      // The backup keeps the photo's old times.
+      const timespec times[2] = {source.st_atim, source.st_mtim};
+      return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
+    };
+    const mode_t mode = source.st_mode & 07777 & ~(S_ISUID | S_ISGID);
+    const bool lookFirst = earlier == Earlier::kMayExist;
+    // A target in the photo's open folder is reached through it, without walking its path.
+    if (folder_ && folderHandle_ >= 0) {
+      const std::string& folder = folder_->Path();
+      if (target.size() > folder.size() && target.compare(0, folder.size(), folder) == 0 &&
+          target.find('/', folder.size()) == std::string::npos) {
+        return posix::WriteBeside(
+            posix::NameIn{folderHandle_, target.substr(folder.size()), lookFirst}, mode, false,
+            fill);
+      }
+    }
+    const posix::AtPath place(target, posix::kSiblingSuffixLength);
+    return place.Ok() && posix::WriteBeside(posix::NameIn{place.Folder(), place.Name(), lookFirst},
+                                            mode, false, fill);
+  }
+
  private:
   int fd_;
   struct stat status_;
   bool writable_;
   DescriptorStream stream_;
+  std::shared_ptr<const PhotoFolder> folder_;  // kept open while the photo is
+  int folderHandle_;
 };
 
-int OpenAt(const posix::AtPath& place, int access) {
+int OpenAt(int folder, const char* name, int access) {
   int fd;
   do {
-    fd = ::openat(place.Folder(), place.Name(), access | kOpenFlags);
+    fd = ::openat(folder, name, access | kOpenFlags);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-}  // namespace
-
-std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
-  const posix::AtPath place(path);
-  if (!place.Ok()) return nullptr;
+std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
+                                  std::shared_ptr<const PhotoFolder> photoFolder,
+                                  int folderHandle) {
   bool writable = true;
-  int fd = OpenAt(place, O_RDWR);
+  int fd = OpenAt(folder, name, O_RDWR);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return nullptr;
     writable = false;
-    fd = OpenAt(place, O_RDONLY);
+    fd = OpenAt(folder, name, O_RDONLY);
     if (fd < 0) return nullptr;
   }
   struct stat status {};
@@ -184,11 +210,44 @@ std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Root may open any file for writing; a file that nobody may write still counts as read-only.
   if ((status.st_mode & posix::kAnyWrite) == 0) writable = false;
   try {
-    return std::make_unique<PosixPhotoFile>(fd, status, writable);
+    return std::make_unique<PosixPhotoFile>(fd, status, writable, std::move(photoFolder),
+                                            folderHandle);
   } catch (...) {
     ::close(fd);
     throw;
   }
+}
+
+}  // namespace
+
+PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1) {
+  const posix::AtPath place(path_);
+  if (!place.Ok()) return;
+  int fd;
+  do {
+    // O_PATH: the folder is only passed through, never read, so search permission is enough.
+    fd = ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  handle_ = fd;
+}
+
+PhotoFolder::~PhotoFolder() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
+  const posix::AtPath place(path);
+  if (!place.Ok()) return nullptr;
+  return OpenIn(place.Folder(), place.Name(), nullptr, -1);
+}
+
+std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> folder,
+                                           const std::string& name) {
+  if (folder->handle_ < 0 || name.find('\0') != std::string::npos) {
+    return Open(folder->Path() + name);
+  }
+  const int handle = static_cast<int>(folder->handle_);
+  return OpenIn(handle, name.c_str(), std::move(folder), handle);
 }
 
 }  // namespace shotdater

@@ -16,8 +16,6 @@ namespace shotdater::posix {
 
 namespace {
 
-constexpr std::size_t kSuffixLength = 7;  // "." and six letters
-
 // A name for the new file: the target's name and six letters, as mkstemp makes them, but in the
 // target's folder as opened, which mkstemp cannot take.
 std::string SiblingName(const std::string& targetName, unsigned attempt) {
@@ -56,16 +54,16 @@ namespace {
 // The earlier target, when there is one, may be replaced: only a target known to be absent, or
 // a file that someone may write, is. A check that fails for another reason than absence (a
 // failing disk, a link that loops) keeps whatever may be there.
-bool MayReplace(const AtPath& place) {
+bool MayReplace(const NameIn& place) {
   struct stat earlier {};
   int result;
   do {
-    if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.Name());
+    if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.name);
         fault != Fault::kNone) {
       errno = fault == Fault::kInterrupted ? EINTR : EIO;
       result = -1;
     } else {
-      result = ::fstatat(place.Folder(), place.Name(), &earlier, 0);
+      result = ::fstatat(place.folder, place.name.c_str(), &earlier, 0);
     }
   } while (result != 0 && errno == EINTR);
   if (result != 0) return errno == ENOENT;
@@ -85,23 +83,39 @@ std::string ProcPath(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// The permission bits a new file is made with: mode where the umask and the folder let it.
+mode_t CreationMode(std::optional<mode_t> mode) {
+  return mode ? *mode : 0666;
+}
+
+// Gives the new file mode unless it was made with it. Asking what it got costs no round trip on
+// a network share (its creation told it), where changing it would.
+bool GiveMode(int fd, std::optional<mode_t> mode) {
+  if (!mode) return true;
+  struct statx made {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_MODE, &made) == 0 && (made.stx_mode & 07777) == *mode) {
+    return true;
+  }
+  return ::fchmod(fd, *mode) == 0;
+}
+
 enum class Named { kDone, kFailed, kCannot };
 
 // Gives the unnamed file a name beside the target, one that nothing had. kCannot when the system
 // cannot name it at all (no /proc and no right to link by descriptor), so that a named file is
 // written instead.
-Named NameBeside(int fd, const AtPath& place, std::string& siblingName) {
-  const std::string targetName = place.Name();
+Named NameBeside(int fd, const NameIn& place, std::string& siblingName) {
+  const std::string& targetName = place.name;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     siblingName = SiblingName(targetName, attempt);
-    if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), place.Folder(), siblingName.c_str(),
+    if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), place.folder, siblingName.c_str(),
                  AT_SYMLINK_FOLLOW) == 0) {
       return Named::kDone;
     }
     if (errno == EEXIST) continue;
     if (errno != ENOENT) return Named::kFailed;
     // No /proc: linking by the descriptor itself needs a privilege that root has.
-    if (::linkat(fd, "", place.Folder(), siblingName.c_str(), AT_EMPTY_PATH) == 0) {
+    if (::linkat(fd, "", place.folder, siblingName.c_str(), AT_EMPTY_PATH) == 0) {
       return Named::kDone;
     }
     if (errno == EEXIST) continue;
@@ -113,19 +127,18 @@ Named NameBeside(int fd, const AtPath& place, std::string& siblingName) {
 // Fills a file that has no name until it is whole, then names it and renames it over the
 // target: a process killed at any moment before leaves nothing beside the target. Empty when
 // the file system makes no unnamed files, or names none (then a named file is written).
-std::optional<bool> WriteUnnamed(const AtPath& place, std::optional<mode_t> mode, bool durable,
+std::optional<bool> WriteUnnamed(const NameIn& place, std::optional<mode_t> mode, bool durable,
                                  const std::function<bool(int fd)>& fill) {
-  const std::string name = place.Name();
-  const std::string folderPart = FolderOfName(name);
+  const std::string folderPart = FolderOfName(place.name);
   int fd;
-  if (InjectedFault(FaultPoint::kUnnamed, name) != Fault::kNone) {
+  if (InjectedFault(FaultPoint::kUnnamed, place.name) != Fault::kNone) {
     fd = -1;
   } else {
-    fd = ::openat(place.Folder(), folderPart.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                  mode ? 0600 : 0666);
+    fd = ::openat(place.folder, folderPart.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                  CreationMode(mode));
   }
   if (fd < 0) return std::nullopt;
-  bool ok = fill(fd) && (!mode || ::fchmod(fd, *mode) == 0) && (!durable || ::fsync(fd) == 0);
+  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
   std::string siblingName;
   Named named = Named::kFailed;
   if (ok) {
@@ -134,8 +147,10 @@ std::optional<bool> WriteUnnamed(const AtPath& place, std::optional<mode_t> mode
   }
   if (::close(fd) != 0) ok = false;
   if (named == Named::kCannot) return std::nullopt;
-  if (ok) ok = ::renameat(place.Folder(), siblingName.c_str(), place.Folder(), place.Name()) == 0;
-  if (!ok && named == Named::kDone) ::unlinkat(place.Folder(), siblingName.c_str(), 0);
+  if (ok) {
+    ok = ::renameat(place.folder, siblingName.c_str(), place.folder, place.name.c_str()) == 0;
+  }
+  if (!ok && named == Named::kDone) ::unlinkat(place.folder, siblingName.c_str(), 0);
   return ok;
 }
 
@@ -143,30 +158,37 @@ std::optional<bool> WriteUnnamed(const AtPath& place, std::optional<mode_t> mode
 
 bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill) {
-  const AtPath place(target, kSuffixLength);
-  if (!place.Ok() || !MayReplace(place)) return false;
-  if (const std::optional<bool> written = WriteUnnamed(place, mode, durable, fill)) {
+  const AtPath place(target, kSiblingSuffixLength);
+  if (!place.Ok()) return false;
+  return WriteBeside(NameIn{place.Folder(), place.Name()}, mode, durable, fill);
+}
+
+bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
+                 const std::function<bool(int fd)>& fill) {
+  if (target.lookFirst && !MayReplace(target)) return false;
+  if (const std::optional<bool> written = WriteUnnamed(target, mode, durable, fill)) {
     return *written;
   }
 
   // A file system without unnamed files (FAT on a memory card, some network shares): the new
   // file has its name from the start, and is removed again on any failure.
-  const std::string targetName = place.Name();
   std::string siblingName;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    siblingName = SiblingName(targetName, attempt);
-    fd = ::openat(place.Folder(), siblingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  mode ? 0600 : 0666);
+    siblingName = SiblingName(target.name, attempt);
+    fd = ::openat(target.folder, siblingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  CreationMode(mode));
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
 
-  bool ok = fill(fd) && (!mode || ::fchmod(fd, *mode) == 0) && (!durable || ::fsync(fd) == 0);
+  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
   // A failed close of a written file counts as a failed write (NFS reports errors there).
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::renameat(place.Folder(), siblingName.c_str(), place.Folder(), place.Name()) == 0;
-  if (!ok) ::unlinkat(place.Folder(), siblingName.c_str(), 0);
+  if (ok) {
+    ok = ::renameat(target.folder, siblingName.c_str(), target.folder, target.name.c_str()) == 0;
+  }
+  if (!ok) ::unlinkat(target.folder, siblingName.c_str(), 0);
   return ok;
 }
 

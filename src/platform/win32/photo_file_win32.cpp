@@ -70,7 +70,16 @@ class Win32PhotoFile final : public PhotoFile {
     return true;
   }
 
-  bool CopyTo(const std::string& target) override {
+  bool SetLastWrite(const FileInstant& time) override {
+    FILETIME lastWrite;
+    if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
+    // Whatever happens, the time is read from the file system from now on.
+    timeAsOpened_ = false;
+    return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+  }
+
+ protected:
+  bool Copy(const std::string& target, Earlier earlier) override {
     // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
     // the file is opened again when its time is wanted, and must then be the same file.
     if (file_ != INVALID_HANDLE_VALUE) {
@@ -79,15 +88,7 @@ class Win32PhotoFile final : public PhotoFile {
       closedForCopy_ = true;
       timeAsOpened_ = false;
     }
-    return win32::CopyBeside(path_, win32::WidePath(target), size_);
-  }
-
-  bool SetLastWrite(const FileInstant& time) override {
-    FILETIME lastWrite;
-    if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
-    // Whatever happens, the time is read from the file system from now on.
-    timeAsOpened_ = false;
-    return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+    return win32::CopyBeside(path_, win32::WidePath(target), size_, earlier == Earlier::kMayExist);
   }
 
  private:
@@ -181,11 +182,22 @@ class Win32PhotoFile final : public PhotoFile {
 
 }  // namespace
 
+// Windows opens a file relative to a folder's handle only through its native interface: the
+// folder is remembered by its path, and its photos opened by their whole paths.
+PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(0) {}
+
+PhotoFolder::~PhotoFolder() = default;
+
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.
   auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
   if (!file->Open()) return nullptr;
   return file;
+}
+
+std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> folder,
+                                           const std::string& name) {
+  return Open(folder->Path() + name);
 }
 
 }  // namespace shotdater

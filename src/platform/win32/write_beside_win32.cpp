@@ -48,7 +48,7 @@ bool CopyOnce(const std::wstring& source, const std::wstring& sibling) {
 
 }  // namespace
 
-bool WriteBeside(const std::wstring& target, bool keepAttributes,
+bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst,
                  const std::function<Written(const std::wstring& sibling)>& write) {
   if (target.empty()) return false;
   // Windows refuses to replace a read-only file, administrators included. Wine leaves that to
@@ -57,7 +57,9 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes,
   // Only a target known to be absent counts as none: one whose check fails for another reason
   // (a failing disk or share) may be there and is kept.
   DWORD old = INVALID_FILE_ATTRIBUTES;
-  if (InjectedFault(FaultPoint::kExamine, ToUtf8(target)) != Fault::kNone) {
+  if (!lookFirst) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+  } else if (InjectedFault(FaultPoint::kExamine, ToUtf8(target)) != Fault::kNone) {
     SetLastError(ERROR_IO_DEVICE);
   } else {
     old = GetFileAttributesW(target.c_str());
@@ -81,9 +83,10 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes,
   return false;
 }
 
-bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size) {
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size,
+                bool lookFirst) {
   if (source.empty()) return false;
-  return WriteBeside(target, false, [&source, size](const std::wstring& sibling) {
+  return WriteBeside(target, false, lookFirst, [&source, size](const std::wstring& sibling) {
     if (!CopyOnce(source, sibling)) {
       const DWORD error = GetLastError();
       return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Written::kNameTaken

@@ -18,16 +18,19 @@ enum class Written {
 
 // Calls write with a name beside target that nothing had a moment ago; write creates the file
 // under it (never replacing what is there) and fills it. Then the new file is renamed over
-// target. An existing target that is a folder or read-only is kept and the call fails.
-// keepAttributes gives the new file the attributes of the one it replaces (a hidden settings
-// file stays hidden). False when anything failed; nothing is then left beside the target.
-bool WriteBeside(const std::wstring& target, bool keepAttributes,
+// target. With lookFirst, an existing target that is a folder or read-only is kept and the call
+// fails; without, the caller knows there is none (its folder's listing said so) and the target
+// is not looked for. keepAttributes gives the new file the attributes of the one it replaces (a
+// hidden settings file stays hidden). False when anything failed; nothing is then left beside
+// the target.
+bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst,
                  const std::function<Written(const std::wstring& sibling)>& write);
 
 // Copies source, of the given size, over target through WriteBeside. The copy has the bytes,
 // the attributes and the last-write time of the source. It fails, leaving nothing, when it does
 // not hold exactly size bytes or the source no longer has that size. A stop request ends the
-// copy, which then fails.
-bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size);
+// copy, which then fails. lookFirst as for WriteBeside.
+bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size,
+                bool lookFirst);
 
 }  // namespace shotdater::win32
