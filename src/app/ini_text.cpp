@@ -1,7 +1,6 @@
 #include "app/ini_text.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "platform/utf8.h"
 
@@ -11,24 +10,6 @@ namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
-
-void AppendUtf16Le(std::string& out, std::uint32_t unit) {
-  out += static_cast<char>(unit & 0xFF);
-  out += static_cast<char>(unit >> 8);
-}
-
-// The next code point of UTF-8 text made by DecodeIniText (which keeps a unit that paired with
-// nothing) or by the program; a byte that starts no character stands for U+FFFD.
-std::uint32_t NextCode(const std::string& text, std::size_t& i) {
-  char32_t code = 0;
-  const std::size_t length = DecodeUtf8(std::string_view(text).substr(i), code, true);
-  if (length == 0) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += length;
-  return code;
-}
 
 }  // namespace
 
@@ -64,15 +45,14 @@ IniText DecodeIniText(const std::string& bytes) {
 
 std::string EncodeIniText(const IniText& text) {
   if (text.encoding == IniText::Encoding::kEightBit) return text.mark + text.text;
+  // Text made by DecodeIniText keeps a unit that paired with nothing, and goes back to the same
+  // unit; a byte of the program's that starts no character is written as U+FFFD.
+  std::u16string units;
+  AppendUtf16(units, text.text);
   std::string bytes = text.mark;
-  for (std::size_t i = 0; i < text.text.size();) {
-    const std::uint32_t code = NextCode(text.text, i);
-    if (code >= 0x10000) {
-      AppendUtf16Le(bytes, 0xD800 + ((code - 0x10000) >> 10));
-      AppendUtf16Le(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      AppendUtf16Le(bytes, code);
-    }
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
   }
   return bytes + text.tail;
 }

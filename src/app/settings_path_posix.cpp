@@ -3,26 +3,19 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "app/settings.h"
+#include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 namespace shotdater {
 
 namespace {
 
-// The running program's file name, read from the kernel rather than from argv[0], which
-// may be a bare name or a link's name.
 std::string ExecutableName() {
-  std::string buffer(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "shotdater";
-  buffer.resize(static_cast<std::size_t>(length));
-  // A program rebuilt or updated while it runs reads as "<path> (deleted)".
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (buffer.ends_with(kDeleted)) buffer.resize(buffer.size() - kDeleted.size());
-  return buffer.substr(buffer.find_last_of('/') + 1);
+  const std::string path = ProgramPath();
+  return path.empty() ? "shotdater" : ExtractFileName(path);
 }
 
 std::string ConfigFolder() {

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "platform/program.h"
 #include "platform/stop_signals.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
     return status;
   }
   std::ios::sync_with_stdio(false);
-  return shotdater::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return shotdater::RunCli(shotdater::ProgramArguments(argc, argv), std::cout, std::cerr);
 }

@@ -81,6 +81,29 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+bool AppendUtf16(std::u16string& out, std::string_view text) {
+  bool valid = true;
+  while (!text.empty()) {
+    char32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(text, codePoint, true);
+    if (length == 0) {
+      codePoint = 0xFFFD;
+      length = 1;
+      valid = false;
+    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+      valid = false;
+    }
+    if (codePoint >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(codePoint);
+    }
+    text.remove_prefix(length);
+  }
+  return valid;
+}
+
 std::string SanitizedForLog(std::string_view text) {
   std::string result;
   result.reserve(text.size());

@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8, the program's own encoding: reading it one character at a time, writing it, and text
-// taken from inside a file made safe to show in a log line.
+// UTF-8, the program's own encoding: reading it one character at a time, writing it, turning it
+// into UTF-16, and text taken from inside a file made safe to show in a log line.
 
 #include <cstddef>
 #include <string>
@@ -20,6 +20,12 @@ bool IsValidUtf8(std::string_view text);
 // Appends the code point in UTF-8; a surrogate is written like any other code point below
 // U+10000, so that DecodeUtf8 with surrogates reads it back.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Appends the UTF-16 of UTF-8 text, as the wide Win32 functions and UTF-16 files take it. The
+// whole text is converted: a surrogate kept as its own code (see DecodeUtf8) becomes that one unit
+// again, and a byte that begins no character becomes U+FFFD. Returns false when either happened,
+// that is when the text was no valid UTF-8.
+bool AppendUtf16(std::u16string& out, std::string_view text);
 
 // The text as valid UTF-8 that no log view breaks or colours: every byte that begins no valid
 // UTF-8 character, and every control character and line or paragraph separator, becomes U+FFFD.

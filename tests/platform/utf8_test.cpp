@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace shotdater {
@@ -86,6 +87,36 @@ TEST(DecodeUtf8, TakesWhatIsValidAndSurrogatesOnlyWhenAsked) {
       AppendUtf8(written, codePoint);
       EXPECT_EQ(written, c.text);
     }
+  }
+}
+
+// The one way to UTF-16, for the wide Win32 functions and for UTF-16 settings files: the whole
+// text always, and whether it was valid UTF-8.
+TEST(AppendUtf16, ConvertsTheWholeTextAndTellsWhetherItWasValid) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::u16string expected;
+    bool valid;
+  };
+  using std::string_view_literals::operator""sv;
+  const std::array<Case, 10> cases{{
+      {"empty", ""sv, u"", true},
+      {"ASCII and a zero byte", "a\0b"sv, std::u16string(u"a\0b", 3), true},
+      {"two and three bytes", "é写"sv, u"\u00E9\u5199", true},
+      {"beyond U+FFFF: a surrogate pair", "📷"sv, u"\xD83D\xDCF7", true},
+      {"the last code point", "\xF4\x8F\xBF\xBF"sv, u"\xDBFF\xDFFF", true},
+      {"a surrogate kept as its own code", "a\xED\xA0\x80"sv, u"a\xD800", false},
+      {"a low surrogate alone", "\xED\xB0\x80"sv, u"\xDC00", false},
+      {"a byte that begins nothing", "a\xFF!"sv, u"a\uFFFD!", false},
+      {"cut short: one U+FFFD a byte", "\xE5\x86"sv, u"\uFFFD\uFFFD", false},
+      {"overlong", "\xC0\xAF!"sv, u"\uFFFD\uFFFD!", false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string out = u"<";
+    EXPECT_EQ(AppendUtf16(out, c.text), c.valid);
+    EXPECT_EQ(out, u"<" + c.expected);
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/design.h"
+#include "platform/utf8.h"
 
 namespace shotdater::win32 {
 
@@ -116,12 +116,9 @@ HFONT CreateDesignFont(int dpi) {
 }
 
 std::wstring DisplayText(std::string_view utf8) {
-  if (utf8.empty() || utf8.size() > INT_MAX) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (count <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), count);
+  std::u16string units;
+  AppendUtf16(units, utf8);
+  std::wstring wide(units.begin(), units.end());
   std::replace(wide.begin(), wide.end(), L'\0', L'\uFFFD');
   return wide;
 }

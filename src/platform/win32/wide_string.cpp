@@ -6,22 +6,18 @@
 
 #include <climits>
 
+#include "platform/utf8.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the wide Win32 functions take UTF-16");
+
 namespace shotdater::win32 {
 
 bool ToWide(std::string_view utf8, std::wstring& wide) {
   wide.clear();
-  if (utf8.empty()) return true;
-  if (utf8.find('\0') != std::string_view::npos || utf8.size() > INT_MAX) return false;
-  const int size = static_cast<int>(utf8.size());
-  const int count =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-  if (count <= 0) return false;
-  wide.resize(static_cast<std::size_t>(count));
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), count) !=
-      count) {
-    wide.clear();
-    return false;
-  }
+  if (utf8.find('\0') != std::string_view::npos) return false;
+  std::u16string units;
+  if (!AppendUtf16(units, utf8)) return false;
+  wide.assign(units.begin(), units.end());
   return true;
 }
 

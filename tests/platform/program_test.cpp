@@ -1,0 +1,28 @@
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/path_kind.h"
+#include "platform/paths.h"
+
+namespace shotdater {
+namespace {
+
+// The settings file is named after the program and kept beside it on Windows: the path must be
+// the running file's own, whole.
+TEST(ProgramPath, NamesTheRunningTestProgramWhole) {
+  const std::string path = ProgramPath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_EQ(UpperCase(RemoveFileExt(ExtractFileName(path))), "PLATFORM_TESTS") << path;
+#ifdef _WIN32
+  EXPECT_EQ(path.substr(1, 2), R"(:\)") << path;
+#else
+  EXPECT_EQ(path.front(), '/') << path;
+#endif
+}
+
+}  // namespace
+}  // namespace shotdater
