@@ -22,6 +22,10 @@ void LogView::Clear() {
   lastRefreshEnd_.reset();
   steps_.fill(Duration::zero());
   nextStep_ = 0;
+  // What an update cost grows with the text (a Windows EDIT control most of all): once emptied,
+  // the long log's costs would hold back the next batch's updates.
+  paints_.fill(Duration::zero());
+  nextPaint_ = 0;
 }
 
 void LogView::Append(const std::string& line) {

@@ -98,6 +98,23 @@ TEST(LogView, CostlyUpdatesTakeAFifthOfTheTimeAtMost) {
   }
 }
 
+// A log emptied for the next batch: its updates cost what the empty text box costs, not what the
+// long text of the batch before did, so they keep the 50 ms promise from its start.
+TEST(LogView, AnEmptiedLogForgetsTheCostOfTheLongOneBefore) {
+  FakeClock clock;
+  FakeLogFace face(clock);
+  face.paintCost = 40ms;
+  LogView view(face, clock.Function());
+  RunBatch(view, clock, {5ms}, 400);
+  face.paintCost = 1ms;
+  const std::size_t first = face.paints.size();
+  RunBatch(view, clock, {5ms}, 400);
+  ASSERT_GT(face.paints.size(), first + 1);
+  for (std::size_t i = first + 1; i < face.paints.size(); ++i) {
+    EXPECT_LE(face.paints[i] - face.paints[i - 1], LogView::kMaxGap) << "update " << i;
+  }
+}
+
 TEST(LogView, AFileSlowerThanTheGapIsShownAsSoonAsItIsDone) {
   FakeClock clock;
   FakeLogFace face(clock);
