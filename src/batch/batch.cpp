@@ -63,7 +63,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
   for (const std::string& path : paths) {
     if (OnNetworkShare(path)) return kJobsOnShare;
   }
-  return 1;
+  return JobsOnLocalDisk();
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {

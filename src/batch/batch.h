@@ -20,8 +20,8 @@ class PhotosInFlight;
 // few enough that memory stays small.
 inline constexpr unsigned kJobsOnShare = 16;
 // Unless told otherwise, a batch chooses per drop: kJobsOnShare when a dropped item lies on a
-// network share, else one photo after the other. On a local disk a photo takes tens of
-// microseconds, less than handing it to a worker and back costs.
+// network share, else JobsOnLocalDisk(): on a local disk a photo takes microseconds, about what
+// handing it to a worker and back costs.
 inline constexpr unsigned kDefaultJobs = 0;
 
 class Batch {

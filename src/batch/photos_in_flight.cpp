@@ -12,9 +12,10 @@ namespace {
 // How long the batch's thread waits for a photo before the window's messages get a turn: short
 // enough that a window being moved, scrolled or closed does not stall on a slow share.
 constexpr std::chrono::milliseconds kMessageInterval{20};
-// Finished photos whose lines wait for an earlier one, and batch lines behind them, are held up
-// to this many times the photos in flight, so that one slow photo does not keep the workers
-// idle, and memory does not grow with the number of photos.
+// Photos handed in (waiting for a worker, under way, or finished with their lines waiting for an
+// earlier one) and batch lines behind them are held up to this many times the photos in flight:
+// the workers always find the next photo waiting, one slow photo does not keep them idle, and
+// memory does not grow with the number of photos.
 constexpr std::size_t kHeldPerJob = 4;
 
 }  // namespace
@@ -42,7 +43,7 @@ void PhotosInFlight::Treat(PhotoJob job) {
     }
     return;
   }
-  WaitFor([this] { return working_ < jobs_ && entries_.size() < kHeldPerJob * jobs_; });
+  WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
   bool wake = false;
   {
     const std::lock_guard lock(mutex_);
@@ -120,10 +121,23 @@ void PhotosInFlight::Work(Entry& entry) {
     entry.done = true;
     --working_;
     wakeGate = atTheGate_ > 0;
-    wakeBatch = batchWaits_;
+    wakeBatch = batchWaits_ && WorthWaking();
   }
   if (wakeGate) turn_.notify_all();
   if (wakeBatch) finished_.notify_one();
+}
+
+bool PhotosInFlight::WorthWaking() const {
+  // On a local disk a photo takes less time than waking a thread: the batch's thread is woken
+  // once half of what it holds can be written, or when nothing is left under way.
+  if (working_ == 0) return true;
+  const std::size_t enough = std::max<std::size_t>(1, kHeldPerJob * jobs_ / 2);
+  std::size_t done = 0;
+  for (const Entry& entry : entries_) {
+    if (!entry.done) return false;
+    if (++done >= enough) return true;
+  }
+  return false;
 }
 
 void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {

@@ -30,10 +30,10 @@ class PhotosInFlight final : public LineSink {
   PhotosInFlight(const PhotosInFlight&) = delete;
   PhotosInFlight& operator=(const PhotosInFlight&) = delete;
 
-  // Treats a photo. Once as many photos as allowed are in flight, it first waits for one of
-  // them to finish, writing the lines of those finished in order and letting the window's
-  // messages run while it waits. After the lines of a photo that reached the stamping step the
-  // window is repainted and its pending messages run, as one photo at a time does.
+  // Treats a photo: hands it to the next free worker. Once as many photos and lines as it may
+  // hold are held, it first waits for finished ones, writing their lines in order and letting
+  // the window's messages run while it waits. After the lines of a photo that reached the stamping
+  // step the window is repainted and its pending messages run, as one photo at a time does.
   void Treat(PhotoJob job);
   // A line of the batch itself (a folder's line): written after the lines of every photo
   // handed in before it.
@@ -60,6 +60,8 @@ class PhotosInFlight final : public LineSink {
   // Blocks the worker of entry until every photo before it is identified and none of them
   // that is still in flight is the same file.
   void WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
+  // Whether the batch's thread, waiting, has enough to do to be woken (asked with the lock held).
+  bool WorthWaking() const;
   // Writes the lines of the leading entries that are done; stops at the first still in flight.
   void WriteFinished();
   // Writes finished lines until ready() holds (asked with the lock held), running the window's
