@@ -11,7 +11,7 @@ With --latency US the folder is reached through latencyfs, a FUSE file system th
 call a network round trip of US microseconds: each run gets a fresh mount (cold caches, the
 kernel's usual 1 s caches), and the mount's counters give the round trips per photo (the
 releases, which the kernel sends in the background, left out). With --memory, the peak memory
-of each shotdater-cli instead.
+of each shotdater-cli instead (through GNU time, /usr/bin/time).
 
 Not a test: read the figures. Needs the least-work sources (../shared/tools: floor.c,
 floorbak.c, floor_par.c, latencyfs.c, mkphotos.py), gcc, and for --latency the Debian packages
@@ -26,7 +26,6 @@ or a user allowed by fusermount3). The tools are built in a temporary folder for
 
 import argparse
 import os
-import resource
 import shutil
 import signal
 import statistics
@@ -109,14 +108,26 @@ class Mount:
 
 
 def run_once(command, folder):
-    """Runs the program on the folder; its wall time in seconds and its peak memory in KiB."""
+    """Runs the program on the folder; its wall time in seconds."""
     start = time.perf_counter()
     process = subprocess.Popen(command + [folder], stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    status = process.wait()
     seconds = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if status != 0:
         raise RuntimeError(f"{command[0]} failed with status {status}")
-    return seconds, usage.ru_maxrss
+    return seconds
+
+
+def peak_memory(command, folder):
+    """The program's peak memory (largest resident set) in KiB, through GNU time: a process that
+    this script starts counts the script's own memory, which it had until its exec, in its peak
+    (the list of 100,000 photos makes that larger than the program's)."""
+    if not shutil.which("time", path="/usr/bin"):
+        sys.exit("--memory needs GNU time (/usr/bin/time): sudo apt-get install time")
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command + [folder],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                            check=True)
+    return int(result.stderr.strip().splitlines()[-1])
 
 
 def main():
@@ -147,7 +158,7 @@ def main():
     if args.memory:
         for name, command in (("shotdater-cli --jobs 1", one), ("shotdater-cli", in_flight)):
             reset(folder, photos)
-            _, peak = run_once(command, folder)
+            peak = peak_memory(command, folder)
             print(f"{name:28} peak memory {peak / 1024:.2f} MiB over {len(photos)} photos")
         reset(folder, photos)
         return
@@ -171,7 +182,7 @@ def main():
                 if args.latency:
                     mount = Mount(tools["latencyfs"], folder, args.latency, work)
                     try:
-                        took, _ = run_once(command, mount.point)
+                        took = run_once(command, mount.point)
                         counts = mount.counts()
                     finally:
                         mount.close()
@@ -180,7 +191,7 @@ def main():
                                                if op not in NOT_ROUND_TRIPS) / len(photos))
                         most_in_flight[name] = max(most_in_flight[name], counts["max_in_flight"])
                 else:
-                    took, _ = run_once(command, folder)
+                    took = run_once(command, folder)
                 if run > 0:
                     seconds[name].append(took)
         reset(folder, photos)
