@@ -26,7 +26,8 @@ class ConsoleOutputUtf8 {
   ConsoleOutputUtf8& operator=(const ConsoleOutputUtf8&) = delete;
 
  private:
-  unsigned old_ = 0;
+  // The code page to give back; POSIX has none to keep.
+  [[maybe_unused]] unsigned old_ = 0;
 };
 
 }  // namespace shotdater
