@@ -27,11 +27,6 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
-int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
-                   shotdater::LineSink& log) {
-  return shotdater::ReadCr2Date(&stream, dateText, log);
-}
-
 const shotdater::fuzz::FailureLines kLines = {
     {-2, "×ファイルが読めません"},    {-3, "×RAWデータではありません"},
     {-5, "×ファイルが読めません"},    {-6, "×Exif情報がおかしいです"},
@@ -41,12 +36,4 @@ const shotdater::fuzz::FailureLines kLines = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  shotdater::fuzz::WriteSeeds(*argc, *argv, Seeds());
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  shotdater::fuzz::FuzzReader(ReadFromStream, kLines, data, size);
-  return 0;
-}
+SHOTDATER_READER_FUZZ_TARGET(shotdater::ReadCr2Date, kLines, Seeds)

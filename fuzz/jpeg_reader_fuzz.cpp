@@ -31,11 +31,6 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
-int ReadFromStream(shotdater::ReadStream& stream, shotdater::DateText& dateText,
-                   shotdater::LineSink& log) {
-  return shotdater::ReadJpegDate(&stream, dateText, log);
-}
-
 const shotdater::fuzz::FailureLines kLines = {
     {-2, "×ファイルが読めません"},          {-3, "×JPEGではありません"},
     {-4, "×Exif情報がありません"},          {-5, "×ファイルが読めません"},
@@ -46,12 +41,4 @@ const shotdater::fuzz::FailureLines kLines = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  shotdater::fuzz::WriteSeeds(*argc, *argv, Seeds());
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  shotdater::fuzz::FuzzReader(ReadFromStream, kLines, data, size);
-  return 0;
-}
+SHOTDATER_READER_FUZZ_TARGET(shotdater::ReadJpegDate, kLines, Seeds)

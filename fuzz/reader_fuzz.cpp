@@ -48,7 +48,7 @@ void FuzzReader(StreamReader reader, const FailureLines& lines, const std::uint8
   Log log;
   DateText text = "1999/12/31 23:59:58";  // left from the file before
   const auto stream = MemoryReadStream(data, size);
-  const int result = reader(*stream, text, log);
+  const int result = reader(stream.get(), text, log);
 
   Require(text.size() <= kDateTextMax, "DateText longer than 31 bytes", result);
   Require(text.find('\0') == DateText::npos, "zero byte in DateText", result);

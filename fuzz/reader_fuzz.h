@@ -20,7 +20,7 @@ using Seed = std::vector<std::uint8_t>;
 void WriteSeeds(int argc, char** argv, const std::vector<Seed>& seeds);
 
 // One reader over a stream, the same code that runs after a file's open.
-using StreamReader = int (*)(ReadStream& stream, DateText& dateText, LineSink& log);
+using StreamReader = int (*)(ReadStream* stream, DateText& dateText, LineSink& log);
 // The line that goes with each failure code.
 using FailureLines = std::map<int, std::string>;
 
@@ -31,3 +31,15 @@ void FuzzReader(StreamReader reader, const FailureLines& lines, const std::uint8
                 std::size_t size);
 
 }  // namespace shotdater::fuzz
+
+// The fuzz target of one reader: libFuzzer's two entry points, the seeds written at its start,
+// every input run through FuzzReader.
+#define SHOTDATER_READER_FUZZ_TARGET(reader, lines, seeds)                            \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                      \
+    shotdater::fuzz::WriteSeeds(*argc, *argv, seeds());                               \
+    return 0;                                                                         \
+  }                                                                                   \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    shotdater::fuzz::FuzzReader(reader, lines, data, size);                           \
+    return 0;                                                                         \
+  }
