@@ -78,10 +78,7 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
     EndBusyCursor();
   });
   host_.ClearLog();
-  // The backups of an earlier drop are all made: its photos ended with it.
-  dropFolders_.clear();
-  dropFoldersKnown_ = true;
-  lastDroppedFolder_.clear();
+  ForgetDropFolders();
   TreatPaths(paths);
   // Also after a stop: the photos in flight finish, and their lines belong to the log.
   photos_->WriteAll();
@@ -112,6 +109,13 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
   }
 }
 
+void Batch::ForgetDropFolders() {
+  // The backups of an earlier drop are all made: its photos ended with it.
+  dropFolders_.clear();
+  dropFoldersKnown_ = true;
+  lastDroppedFolder_.clear();
+}
+
 bool Batch::FirstInThisDrop(const FolderId& folder) {
   return dropFolders_.emplace(folder.device, folder.node).second && dropFoldersKnown_;
 }
@@ -137,9 +141,7 @@ void Batch::SearchFolder(const std::string& path) {
   // Called on its own, outside a drop: its photos are all done when it returns.
   PhotosInFlight photos(host_, JobsFor({path}));
   photos_ = &photos;
-  dropFolders_.clear();
-  dropFoldersKnown_ = true;
-  lastDroppedFolder_.clear();
+  ForgetDropFolders();
   OnExit leave([this] { photos_ = nullptr; });
   WalkFolder(path);
   photos.WriteAll();

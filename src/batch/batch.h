@@ -56,6 +56,7 @@ class Batch {
   // Notes that this drop may make backups in the folder. False when it did so before (or the
   // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
   bool FirstInThisDrop(const FolderId& folder);
+  void ForgetDropFolders();
   // folder: the dropped file's path up to its name.
   void NoteDroppedFile(std::string folder);
 
