@@ -32,6 +32,7 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kNoDateCr2, kFailure, "日付情報が見つかりません"},
     MessageEntry{Message::kReadFailedLater, kFailure, "×ファイルが読めなくなりました"},
     MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません"},
+    MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます"},
     MessageEntry{Message::kDateChanged, kPlain, "%s -> %s"},

@@ -36,6 +36,7 @@ enum class Message {
   kNoDateCr2,
   kReadFailedLater,
   kNotRaw,
+  kNotHeif,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time

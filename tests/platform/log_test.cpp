@@ -17,7 +17,7 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 15> cases{{
+  const std::array<Case, 16> cases{{
       {Message::kCannotOpen, "×ファイルが開けません", kFailure},
       {Message::kCannotRead, "×ファイルが読めません", kFailure},
       {Message::kNoExif, "×Exif情報がありません", kFailure},
@@ -27,6 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextAndKind) {
       {Message::kNoDateCr2, "日付情報が見つかりません", kFailure},
       {Message::kReadFailedLater, "×ファイルが読めなくなりました", kFailure},
       {Message::kNotRaw, "×RAWデータではありません", kFailure},
+      {Message::kNotHeif, "×HEIFではありません", kFailure},
       {Message::kFolderUnreadable, "×フォルダが読めません", kFailure},
       {Message::kBackupFailed, "バックアップの作成に失敗しましたが、処理を続けます", kWarning},
       {Message::kCannotSetDate, "×日付が変更できません", kFailure},
