@@ -210,8 +210,11 @@ void Batch::WalkFolder(const std::string& path) {
 
 Batch::Reader Batch::TypeFilter(std::string_view name) const {
   const std::string extension = UpperCase(ExtractFileExt(std::string(name)));
-  if (host_.IsChecked(Option::kJpg) && (extension == ".JPG" || extension == ".JPEG")) {
-    return &ReadJpegDate;
+  // The JPEG box covers a camera's processed image, JPEG or, from phones and from cameras that
+  // shoot HDR, HEIF.
+  if (host_.IsChecked(Option::kJpg)) {
+    if (extension == ".JPG" || extension == ".JPEG") return &ReadJpegDate;
+    if (extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF") return &ReadHeifDate;
   }
   // The RAW box covers Canon's raw files of both generations.
   if (host_.IsChecked(Option::kCr2) && extension == ".CR2") return &ReadCr2Date;

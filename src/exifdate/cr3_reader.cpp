@@ -1,17 +1,15 @@
 // The CR3 reader walks the boxes of an ISO base media file down to Canon's CMT1 box, which holds
-// a whole TIFF structure whose offsets count from the start of CMT1's content, and reads IFD0's
-// date there as the CR2 reader reads it. Unlike the CR2 reader it follows the TIFF header: the
-// byte order that the mark names and the offset of IFD0.
+// a whole TIFF structure whose offsets count from the start of CMT1's content, and reads its
+// date with the CR2 reader's lines. The TIFF header's mark and IFD0 offset are followed.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
+#include "exifdate/detail/iso_box.h"
+#include "exifdate/detail/part_stream.h"
+#include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
-#include "exifdate/ifd_scan.h"
-#include "exifdate/iso_box.h"
-#include "exifdate/part_stream.h"
 
 namespace shotdater {
 
@@ -35,11 +33,9 @@ BoxResult FindFileType(ReadStream& stream, const BoxSpan& file, Box& fileType) {
   if (std::memcmp(start.data() + 4, "ftyp", 4) != 0) return BoxResult::kNotFound;
   if (const BoxResult r = ReadBoxHeader(stream, 0, file, fileType); r != BoxResult::kFound)
     return r;
-  std::array<std::uint8_t, 4> brand;
-  if (fileType.end - fileType.content < 4) return BoxResult::kMalformed;
-  if (!stream.Seek(static_cast<std::int32_t>(fileType.content)) ||
-      !stream.ReadRecord(brand.data(), brand.size()))
-    return BoxResult::kCut;
+  BoxFields fields(stream, fileType);
+  const std::array<char, 4> brand = fields.Type();
+  if (fields.Result() != BoxResult::kFound) return fields.Result();
   return std::memcmp(brand.data(), "crx ", 4) == 0 ? BoxResult::kFound : BoxResult::kNotFound;
 }
 
@@ -69,28 +65,12 @@ int ReadCr3Date(ReadStream* file, DateText& dateText, LineSink& log) {
   Box cmt1;
   if (const BoxResult r = FindCmt1(stream, fileLength, cmt1); r != BoxResult::kFound)
     return BoxFailure(log, r);
-  // A camera writes CMT1 within its file's first kilobytes; the streams reach 2 GiB.
-  if (cmt1.end > std::numeric_limits<std::int32_t>::max()) return Fail(log, kNotRaw, -3);
-  PartStream tiff(stream, static_cast<std::int32_t>(cmt1.content),
-                  static_cast<std::int32_t>(cmt1.end - cmt1.content));
+  PartStream tiff(stream, cmt1.content, cmt1.end - cmt1.content);
 
-  std::array<std::uint8_t, 8> header;
-  if (!tiff.ReadRecord(header.data(), header.size())) return Fail(log, kNotRaw, -3);
-  ByteOrder order;
-  if (header[0] == 'I' && header[1] == 'I' && Le16(header.data() + 2) == 42) {
-    order = ByteOrder::kLittle;
-  } else if (header[0] == 'M' && header[1] == 'M' && Be16(header.data() + 2) == 42) {
-    order = ByteOrder::kBig;
-  } else {
+  TiffHeader header;
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size()) || !header.Strict())
     return Fail(log, kNotRaw, -3);
-  }
-  // An IFD0 outside CMT1 cannot be read from it; its count is the first thing that cannot.
-  const std::uint32_t ifd0 = Get32(order, header.data() + 4);
-  if (ifd0 > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-      !tiff.Seek(static_cast<std::int32_t>(ifd0)))
-    return Fail(log, kCannotRead, -7);
-
-  return ReadIfd0Date(tiff, order, 0, kNoDateCr2, dateText, log);
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateCr2, dateText, log);
 }
 
 }  // namespace shotdater

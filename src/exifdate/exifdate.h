@@ -1,5 +1,7 @@
 #pragma once
-// The date readers: fetch the IFD0 DateTime text (tag 0x0132) of a JPEG, CR2 or CR3 file.
+// The date readers: fetch the shot time of a JPEG, HEIF, CR2 or CR3 file. That is the DateTime
+// text (tag 0x0132) of the first image directory, IFD0; where IFD0 has none, or no date and time
+// in it, the DateTimeOriginal text (tag 0x9003) of the Exif directory that IFD0 points to.
 
 #include <string>
 
@@ -19,5 +21,7 @@ int ReadJpegDate(ReadStream* stream, DateText& dateText, LineSink& log);
 int ReadCr2Date(ReadStream* stream, DateText& dateText, LineSink& log);
 // Canon's raw files since the CR2 years: IFD0 in the CMT1 box, with the CR2 reader's lines.
 int ReadCr3Date(ReadStream* stream, DateText& dateText, LineSink& log);
+// HEIF and HEIC, from phones and from cameras: the Exif item, with the JPEG reader's lines.
+int ReadHeifDate(ReadStream* stream, DateText& dateText, LineSink& log);
 
 }  // namespace shotdater

@@ -1,13 +1,16 @@
-// The JPEG reader takes the file to begin with the Exif APP1 segment and reads fixed offsets:
-// identifier at 6, TIFF header at 12, IFD0 right after it at 20. It walks no segments, so a
-// JPEG whose first segment is anything else (JFIF above all) has no date for it.
+// The JPEG reader walks the file's segments from the start-of-image marker to the first APP1
+// segment that holds Exif, wherever it lies: first in Canon's and most cameras' files, after a
+// JFIF segment in every file an editor has saved, after XMP or a colour profile in others. The
+// TIFF structure in that segment is read in the byte order its header names, every read kept
+// inside the segment.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "exifdate/detail/part_stream.h"
+#include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
-#include "exifdate/ifd_scan.h"
 
 namespace shotdater {
 
@@ -16,8 +19,65 @@ using namespace exifdate_detail;
 namespace {
 
 constexpr std::uint8_t kExifIdentifier[6] = {'E', 'x', 'i', 'f', 0, 0};
-// Value offsets count from the TIFF header, which begins at offset 12.
-constexpr std::uint32_t kTiffHeaderOffset = 12;
+// The search gives up after this many segments, or when a segment would begin past this many
+// bytes: files put their Exif segment among the first few, at most after a colour profile split
+// into 64 KiB segments, and a damaged file must not be read through.
+constexpr int kMaxSegments = 64;
+constexpr std::int64_t kMaxSearched = std::int64_t{4} << 20;
+
+constexpr int kStartOfScan = 0xDA;
+constexpr int kEndOfImage = 0xD9;
+constexpr int kApp1 = 0xE1;
+
+// Markers that stand alone, without a length: RST0 to RST7 and TEM.
+bool StandsAlone(int marker) {
+  return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
+}
+
+// Where the Exif segment's TIFF structure lies.
+struct ExifSegment {
+  std::int64_t tiff = 0;
+  std::int64_t length = 0;
+};
+
+enum class Search { kFound, kCut, kNoExif };
+
+// Walks the segments that follow the start-of-image marker.
+Search FindExifSegment(ReadStream& stream, ExifSegment& exif) {
+  std::int64_t at = 2;
+  for (int segment = 0; segment < kMaxSegments && at < kMaxSearched; ++segment) {
+    if (!stream.Seek(at)) return Search::kNoExif;
+    int c = stream.GetC();
+    if (c < 0) return Search::kCut;
+    if (c != 0xFF) return Search::kNoExif;  // no marker where one must be: damaged
+    // Fill bytes: any number of FF before the marker's code.
+    do {
+      c = stream.GetC();
+      ++at;
+    } while (c == 0xFF && at < kMaxSearched);
+    if (c < 0) return Search::kCut;
+    ++at;  // at: after the marker's code
+    if (c == kStartOfScan || c == kEndOfImage || c == 0x00 || c == 0xFF) return Search::kNoExif;
+    if (StandsAlone(c)) continue;
+
+    std::array<std::uint8_t, 2 + sizeof kExifIdentifier> head;
+    const bool app1 = c == kApp1;
+    // The length counts itself; an APP1 segment is Exif only if it can hold the identifier.
+    if (!stream.ReadRecord(head.data(), 2)) return Search::kCut;
+    const std::int64_t length = Be16(head.data());
+    if (length < 2) return Search::kNoExif;
+    if (app1 && length >= static_cast<std::int64_t>(head.size())) {
+      if (!stream.ReadRecord(head.data() + 2, sizeof kExifIdentifier)) return Search::kCut;
+      if (std::memcmp(head.data() + 2, kExifIdentifier, sizeof kExifIdentifier) == 0) {
+        exif.tiff = at + static_cast<std::int64_t>(head.size());
+        exif.length = length - static_cast<std::int64_t>(head.size());
+        return Search::kFound;
+      }
+    }
+    at += length;
+  }
+  return Search::kNoExif;
+}
 
 }  // namespace
 
@@ -28,18 +88,29 @@ int ReadJpegDate(ReadStream* file, DateText& dateText, LineSink& log) {
 
   std::array<std::uint8_t, 12> start;
   if (!stream.ReadRecord(start.data(), start.size())) return Fail(log, kCannotRead, -2);
-  // The identifier is judged before the markers: a file that is no Exif JPEG at all is told
-  // "no Exif information" rather than "not a JPEG".
-  if (std::memcmp(start.data() + 6, kExifIdentifier, sizeof kExifIdentifier) != 0)
-    return Fail(log, kNoExif, -4);
-  if (start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF || start[3] != 0xE1)
+  if (start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) {
+    // No JPEG: told "no Exif information" unless an Exif identifier stands where a camera's
+    // file has it.
+    if (std::memcmp(start.data() + 6, kExifIdentifier, sizeof kExifIdentifier) != 0)
+      return Fail(log, kNoExif, -4);
     return Fail(log, kNotJpeg, -3);
+  }
 
-  std::array<std::uint8_t, 8> tiffHeader;
-  if (!stream.ReadRecord(tiffHeader.data(), tiffHeader.size())) return Fail(log, kCannotRead, -5);
-  if (!ByteOrderAccepted(tiffHeader.data())) return Fail(log, kBadExif, -6);
+  ExifSegment exif;
+  switch (FindExifSegment(stream, exif)) {
+    case Search::kCut:
+      return Fail(log, kCannotRead, -2);
+    case Search::kNoExif:
+      return Fail(log, kNoExif, -4);
+    case Search::kFound:
+      break;
+  }
+  PartStream tiff(stream, exif.tiff, exif.length);
 
-  return ReadIfd0Date(stream, ByteOrder::kLittle, kTiffHeaderOffset, kNoDateJpeg, dateText, log);
+  TiffHeader header;
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return Fail(log, kCannotRead, -5);
+  if (!header.Accepted()) return Fail(log, kBadExif, -6);
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg, dateText, log);
 }
 
 }  // namespace shotdater

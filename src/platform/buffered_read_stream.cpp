@@ -10,7 +10,7 @@ bool BufferedReadStream::ReadRecord(void* buffer, std::size_t size) {
   while (size > 0) {
     if (Buffered() == 0 && !Fill()) return false;
     const std::size_t count = std::min(size, Buffered());
-    std::memcpy(out, buffer_.data() + (position_ - bufferStart_), count);
+    std::memcpy(out, block_ + (position_ - bufferStart_), count);
     position_ += static_cast<std::int64_t>(count);
     out += count;
     size -= count;
@@ -18,7 +18,7 @@ bool BufferedReadStream::ReadRecord(void* buffer, std::size_t size) {
   return true;
 }
 
-bool BufferedReadStream::Seek(std::int32_t position) {
+bool BufferedReadStream::Seek(std::int64_t position) {
   if (position < 0) return false;
   position_ = position;
   return true;
@@ -26,19 +26,27 @@ bool BufferedReadStream::Seek(std::int32_t position) {
 
 int BufferedReadStream::GetC() {
   if (Buffered() == 0 && !Fill()) return -1;
-  return buffer_[static_cast<std::size_t>(position_++ - bufferStart_)];
+  return block_[static_cast<std::size_t>(position_++ - bufferStart_)];
 }
 
 std::size_t BufferedReadStream::Buffered() const {
-  if (position_ < bufferStart_) return 0;
+  if (block_ == nullptr || position_ < bufferStart_) return 0;
   const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
   return position_ < end ? static_cast<std::size_t>(end - position_) : 0;
 }
 
 bool BufferedReadStream::Fill() {
   // A short read only happens at the end; should it happen elsewhere, the next call reads on.
+  std::uint8_t* into = first_.data();
+  std::size_t size = first_.size();
+  if (block_ != nullptr) {
+    if (!later_) later_ = std::make_unique_for_overwrite<std::uint8_t[]>(kLaterBlock);
+    into = later_.get();
+    size = kLaterBlock;
+  }
+  block_ = into;
   bufferStart_ = position_;
-  bufferSize_ = ReadAt(position_, buffer_.data(), buffer_.size());
+  bufferSize_ = ReadAt(position_, into, size);
   return bufferSize_ > 0;
 }
 

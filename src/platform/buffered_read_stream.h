@@ -1,19 +1,27 @@
 #pragma once
-// The buffering shared by the file streams of both systems: a photo's Exif header and IFD0 lie
-// in its first 4 KiB, so one read serves a whole date lookup and seeks cost no system call.
+// The buffering shared by the file streams of both systems. A camera's Exif header and IFD0 lie
+// in its file's first 4 KiB, so the first read takes 4 KiB and one read serves a whole date
+// lookup. A file whose metadata lies further in (an editor's JPEG with a large colour profile
+// first, a HEIF file's Exif item) is read on in 128 KiB blocks: from any JPEG segment that
+// begins in the first 64 KiB, one such block holds the whole Exif segment, at most 64 KiB.
+// Seeks cost no system call.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-#include "platform/files.h"
+#include "platform/read_stream.h"
 
 namespace shotdater {
 
 class BufferedReadStream : public ReadStream {
  public:
+  static constexpr std::size_t kFirstBlock = 4 << 10;
+  static constexpr std::size_t kLaterBlock = 128 << 10;
+
   bool ReadRecord(void* buffer, std::size_t size) final;
-  bool Seek(std::int32_t position) final;
+  bool Seek(std::int64_t position) final;
   int GetC() final;
 
  protected:
@@ -29,7 +37,9 @@ class BufferedReadStream : public ReadStream {
   std::int64_t position_ = 0;
   std::int64_t bufferStart_ = 0;
   std::size_t bufferSize_ = 0;
-  std::array<std::uint8_t, 4096> buffer_;
+  const std::uint8_t* block_ = nullptr;  // the block held: first_, or later_ once it is used
+  std::array<std::uint8_t, kFirstBlock> first_;
+  std::unique_ptr<std::uint8_t[]> later_;  // made at the first read past the first block
 };
 
 }  // namespace shotdater

@@ -15,5 +15,7 @@ namespace shotdater {
 // 17:03:40junk" is that time): the readers' texts may carry more after it. Throws
 // EConvertError("'<text>' は日付または時刻ではありません") for anything else.
 TDateTime StrToDateTime(std::string_view text);
+// The same without the throw: false for a text that StrToDateTime refuses.
+bool TryStrToDateTime(std::string_view text, TDateTime& value);
 
 }  // namespace shotdater

@@ -108,17 +108,23 @@ class DateTextScanner {
 
 }  // namespace
 
+bool TryStrToDateTime(std::string_view text, TDateTime& value) {
+  {
+    DateTextScanner scanner(text);
+    value = TDateTime{};
+    if (scanner.ScanDate(value) && (scanner.AtEnd() || scanner.ScanTime(value))) return true;
+  }
+  {
+    DateTextScanner scanner(text);
+    value = TDateTime{};  // a time alone lies on the first day, 1899-12-30
+    if (scanner.ScanTime(value) && scanner.AtEnd()) return true;
+  }
+  return false;
+}
+
 TDateTime StrToDateTime(std::string_view text) {
-  {
-    TDateTime value;
-    DateTextScanner scanner(text);
-    if (scanner.ScanDate(value) && (scanner.AtEnd() || scanner.ScanTime(value))) return value;
-  }
-  {
-    TDateTime value;  // a time alone lies on the first day, 1899-12-30
-    DateTextScanner scanner(text);
-    if (scanner.ScanTime(value) && scanner.AtEnd()) return value;
-  }
+  TDateTime value;
+  if (TryStrToDateTime(text, value)) return value;
   // The text comes from inside the photo: it must not bring bytes or line breaks of its own
   // into the log.
   throw EConvertError(MessageText(Message::kNotADateTime, {SanitizedForLog(text)}));

@@ -26,9 +26,11 @@ class MemoryStream final : public ReadStream {
     return count == size;
   }
 
-  bool Seek(std::int32_t position) override {
+  bool Seek(std::int64_t position) override {
     if (position < 0) return false;
-    position_ = static_cast<std::size_t>(position);
+    // Any position at or past the end reads as the end.
+    position_ =
+        static_cast<std::uint64_t>(position) < size_ ? static_cast<std::size_t>(position) : size_;
     return true;
   }
 

@@ -13,8 +13,9 @@ class ReadStream {
   virtual ~ReadStream() = default;
   // Reads exactly size bytes; false when fewer arrived.
   virtual bool ReadRecord(void* buffer, std::size_t size) = 0;
-  // Moves to an absolute position; false for a negative one. A position past the end is fine.
-  virtual bool Seek(std::int32_t position) = 0;
+  // Moves to an absolute position; false for a negative one. A position past the end is fine:
+  // reads there fail. Every stream keeps this one rule.
+  virtual bool Seek(std::int64_t position) = 0;
   // The next byte as 0 to 255, or -1 at the end of the file or on a read error.
   virtual int GetC() = 0;
   // The file's length in bytes, -1 when the system cannot tell it. For readers that must check

@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "platform/datetime.h"
 #include "support/file_times.h"
+#include "support/heif_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/system_files.h"
@@ -39,7 +40,9 @@ std::vector<std::string> WriteMixedCard(const test::TempFolder& folder, const st
   std::map<std::string, Bytes> files{
       {"empty.jpg", {}},
       {"noexif.jpg", Patched(MakeJpeg(), 6, {'X'})},
-      {"notjpeg.jpg", Patched(MakeJpeg(), 3, {0xE0})},
+      {"notjpeg.jpg", Patched(MakeJpeg(), 1, {0xD9})},
+      {"notheif.heic", MakeJpeg()},
+      {"phone.HEIC", test::MakeHeif()},
       {"badexif.jpg", Patched(MakeJpeg(), 12, {'X', 'Y', 0, 42})},
       {"nodate.jpg", Patched(MakeJpeg(), 20, {0, 0})},
       {"later.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
@@ -133,6 +136,7 @@ TEST_F(CliJobsTest, TheLogIsTheSameWithPhotosInFlightAsOneAtATime) {
        {"×ファイルが開けません", "×ファイルが読めません", "×Exif情報がありません",
         "×JPEGではありません", "×Exif情報がおかしいです", "\n×日付情報が見つかりません",
         "\n日付情報が見つかりません", "×ファイルが読めなくなりました", "×RAWデータではありません",
+        "×HEIFではありません", "phone.HEIC\n2020/01/02 3:04:06 -> 2008/10/30 17:03:40",
         "×'0000/00/00 00:00:00' は日付または時刻ではありません",
         "×日付に変換できない値が渡されました", "×日付が変更できません",
         "バックアップの作成に失敗しましたが、処理を続けます",

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/buffered_read_stream.h"
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -286,37 +285,6 @@ TEST(Cr3Reader, CutAtEveryByte) {
       if (HasFailure()) return;
     }
   }
-}
-
-// A stream over memory that reads as the photo file's stream does, in 4 KiB blocks, and counts
-// its reads: each is one read call of the system.
-class CountingStream final : public BufferedReadStream {
- public:
-  explicit CountingStream(const Bytes& bytes) : bytes_(bytes) {}
-  int reads = 0;
-  std::int64_t Length() override { return static_cast<std::int64_t>(bytes_.size()); }
-
- protected:
-  std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
-    ++reads;
-    const auto at = static_cast<std::size_t>(offset);
-    if (at >= bytes_.size()) return 0;
-    const std::size_t count = std::min(size, bytes_.size() - at);
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), count,
-                static_cast<std::uint8_t*>(buffer));
-    return count;
-  }
-
- private:
-  const Bytes& bytes_;
-};
-
-int ReadsFor(ReaderFunction reader, const Bytes& bytes) {
-  CountingStream stream(bytes);
-  DateText text;
-  RecordingLog log;
-  EXPECT_EQ(reader(&stream, text, log), 0);
-  return stream.reads;
 }
 
 // A camera's CR3 costs no more reads than a CR2: one block. With CMT1 further in, one more.

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/buffered_read_stream.h"
+#include "support/order_writer.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 
@@ -94,7 +96,9 @@ Bytes BigEndian(Kind kind) {
   w.U8(static_cast<std::uint8_t>(value >> 24)).U8(static_cast<std::uint8_t>(value >> 16));
   w.U8(static_cast<std::uint8_t>(value >> 8)).U8(static_cast<std::uint8_t>(value));
   w.U32(0).Text("2008:10:30 17:03:40").U8(0);
-  return w.Bytes();
+  Bytes bytes = Sealed(kind, w);
+  if (kind == Kind::kJpeg) bytes = Patched(bytes, 16, {0, 0, 0, 8});  // IFD0's offset, too
+  return bytes;
 }
 
 }  // namespace
@@ -114,6 +118,19 @@ LeWriter StartOf(Kind kind, std::string_view mark, std::uint16_t magic) {
   return w;
 }
 
+Bytes Sealed(Kind kind, Bytes bytes) {
+  if (kind == Kind::kJpeg && bytes.size() >= 6) {
+    const std::size_t length = std::min<std::size_t>(bytes.size() - 4, 0xFFFF);
+    bytes[4] = static_cast<std::uint8_t>(length >> 8);
+    bytes[5] = static_cast<std::uint8_t>(length);
+  }
+  return bytes;
+}
+
+Bytes Sealed(Kind kind, const LeWriter& w) {
+  return Sealed(kind, w.Bytes());
+}
+
 std::uint32_t IfdStart(Kind kind) {
   return kind == Kind::kJpeg ? 20 : 16;
 }
@@ -126,7 +143,7 @@ Bytes WithDateText(Kind kind, std::string_view rawText) {
   LeWriter w = StartOf(kind);
   const std::uint32_t textAt = IfdStart(kind) + 2 + 12;
   w.U16(1).Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, textAt)).Text(rawText);
-  return w.Bytes();
+  return Sealed(kind, w);
 }
 
 std::vector<ReaderCase> JpegStepCases() {
@@ -135,12 +152,13 @@ std::vector<ReaderCase> JpegStepCases() {
       Ok("a camera JPEG", jpeg, "2008/10/30 17:03:40"),
       Failed("empty file", {}, -2, kCannotRead),
       Failed("11 bytes", Truncated(jpeg, 11), -2, kCannotRead),
-      Failed("JFIF APP0 first, Exif APP1 after it", JfifThenExif(), -4, kNoExif),
+      Ok("JFIF APP0 first, Exif APP1 after it", JfifThenExif(), "2008/10/30 17:03:40"),
       // The identifier is tested before the markers.
       Failed("PNG file", Png(), -4, kNoExif),
       Failed("identifier without the start-of-image marker", Patched(jpeg, 1, {0xD9}), -3,
              kNotJpeg),
-      Failed("identifier in an APP0 segment", Patched(jpeg, 3, {0xE0}), -3, kNotJpeg),
+      // An APP0 segment is passed over whatever it holds; the image data follows it.
+      Failed("identifier in an APP0 segment", Patched(jpeg, 3, {0xE0}), -4, kNoExif),
       Failed("ends where the TIFF header begins", Truncated(jpeg, 12), -5, kCannotRead),
       Failed("ends inside the TIFF header", Truncated(jpeg, 19), -5, kCannotRead),
       Failed("neither II nor MM, magic 42 big-endian", Patched(jpeg, 12, {'X', 'Y', 0, 42}), -6,
@@ -191,22 +209,36 @@ std::vector<ReaderCase> ByteOrderCases(Kind kind) {
   };
   std::vector<ReaderCase> cases;
   for (const Header& h : headers) {
-    LeWriter w = StartOf(kind, h.mark, h.magic);
-    w.U16(1).Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, IfdStart(kind) + 2 + 12));
-    w.Text("2008:10:30 17:03:40").U8(0);
+    // The JPEG reader reads what "MM" marks big-endian; the CR2 reader reads every field
+    // little-endian.
+    const bool big = kind == Kind::kJpeg && h.mark == "MM";
+    Bytes bytes = StartOf(kind, h.mark, h.magic).Bytes();
+    if (big) bytes = Patched(bytes, 16, {0, 0, 0, 8});
+    OrderWriter rest(big);
+    rest.U16(1).Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, IfdStart(kind) + 2 + 12));
+    rest.Text("2008:10:30 17:03:40").U8(0);
+    bytes.insert(bytes.end(), rest.Bytes().begin(), rest.Bytes().end());
+    bytes = Sealed(kind, bytes);
     std::string name = "mark ";
     for (char c : h.mark) name += c == '\0' ? "\\0" : std::string(1, c);
     name += ", magic " + Hex(h.magic);
-    cases.push_back(h.accepted ? Ok(name, w.Bytes(), "2008/10/30 17:03:40")
-                               : Failed(name, w.Bytes(), -6, kBadExif));
+    cases.push_back(h.accepted ? Ok(name, bytes, "2008/10/30 17:03:40")
+                               : Failed(name, bytes, -6, kBadExif));
   }
-  // Read little-endian, the big-endian count 1 is 256 entries, more than the file holds.
-  cases.push_back(Failed("file written big-endian", BigEndian(kind), -8, kCannotRead));
-  // Tag bytes 01 32 read little-endian are 0x3201, no date entry.
+  if (kind == Kind::kJpeg) {
+    cases.push_back(Ok("file written big-endian", BigEndian(kind), "2008/10/30 17:03:40"));
+  } else {
+    // Read little-endian, the big-endian count 1 is 256 entries, more than the file holds.
+    cases.push_back(Failed("file written big-endian", BigEndian(kind), -8, kCannotRead));
+  }
+  // An "MM" header over little-endian fields: the CR2 reader reads the tag bytes 01 32 as 0x3201,
+  // no date entry; the JPEG reader finds IFD0's offset 8 read big-endian far outside the segment.
   LeWriter w = StartOf(kind, "MM", 0x2A00);
   w.U16(1).U8(0x01).U8(0x32).U16(kAsciiType).U32(20).U32(ValueFor(kind, IfdStart(kind) + 14));
   w.Text("2008:10:30 17:03:40").U8(0);
-  cases.push_back(Failed("date tag big-endian", w.Bytes(), -9, NoDateLine(kind)));
+  cases.push_back(kind == Kind::kJpeg
+                      ? Failed("MM header, little-endian fields", Sealed(kind, w), -7, kCannotRead)
+                      : Failed("MM header, little-endian fields", w.Bytes(), -9, kNoDateCr2));
   return cases;
 }
 
@@ -218,43 +250,43 @@ std::vector<ReaderCase> EntryScanCases(Kind kind) {
     w.U16(3).Entry(0x010F, 2, 6, 0).Entry(0x0110, 2, 6, 0);
     w.Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 36));
     w.Text("2008:10:30 17:03:40").U8(0);
-    cases.push_back(Ok("date entry after two others", w.Bytes(), "2008/10/30 17:03:40"));
+    cases.push_back(Ok("date entry after two others", Sealed(kind, w), "2008/10/30 17:03:40"));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(2).Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 24));
     w.Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 44));
     w.Text("2001:01:01 00:00:00").U8(0).Text("2002:02:02 00:00:00").U8(0);
-    cases.push_back(Ok("two date entries", w.Bytes(), "2001/01/01 00:00:00"));
+    cases.push_back(Ok("two date entries", Sealed(kind, w), "2001/01/01 00:00:00"));
   }
   {
     // Type LONG and count 1 would make the value inline; the reader takes it as an offset.
     LeWriter w = StartOf(kind);
     w.U16(1).Entry(kDateTimeTag, 4, 1, ValueFor(kind, entries + 12));
     w.Text("2008:10:30 17:03:40").U8(0);
-    cases.push_back(Ok("date entry of type LONG", w.Bytes(), "2008/10/30 17:03:40"));
+    cases.push_back(Ok("date entry of type LONG", Sealed(kind, w), "2008/10/30 17:03:40"));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(1).Entry(0x010F, 2, 6, 0);
     w.Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 24));
     w.Text("2008:10:30 17:03:40").U8(0);
-    cases.push_back(Failed("date entry past the count", w.Bytes(), -9, NoDateLine(kind)));
+    cases.push_back(Failed("date entry past the count", Sealed(kind, w), -9, NoDateLine(kind)));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(2).Entry(0x010F, 2, 6, 0).Entry(0x0110, 2, 6, 0).U32(0).PadTo(200);
-    cases.push_back(Failed("no date entry", w.Bytes(), -9, NoDateLine(kind)));
+    cases.push_back(Failed("no date entry", Sealed(kind, w), -9, NoDateLine(kind)));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(3).Entry(0x010F, 2, 6, 0).Entry(0x0110, 2, 6, 0);
-    cases.push_back(Failed("ends before the date entry", w.Bytes(), -8, kCannotRead));
+    cases.push_back(Failed("ends before the date entry", Sealed(kind, w), -8, kCannotRead));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(0xFFFF).Entry(0x010F, 2, 6, 0).PadTo(5000);
-    cases.push_back(Failed("65535 entries, the file ends first", w.Bytes(), -8, kCannotRead));
+    cases.push_back(Failed("65535 entries, the file ends first", Sealed(kind, w), -8, kCannotRead));
   }
   {
     // The entries run across the first 4 KiB of the file.
@@ -265,7 +297,7 @@ std::vector<ReaderCase> EntryScanCases(Kind kind) {
       w.Entry(static_cast<std::uint16_t>(0x8000 + k), 3, 1, 0);
     w.Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 12 * kCount));
     w.Text("2008:10:30 17:03:40").U8(0);
-    cases.push_back(Ok("date entry number 399", w.Bytes(), "2008/10/30 17:03:40"));
+    cases.push_back(Ok("date entry number 399", Sealed(kind, w), "2008/10/30 17:03:40"));
   }
   return cases;
 }
@@ -296,8 +328,14 @@ std::vector<ReaderCase> DateTextCases(Kind kind) {
        "2008/10/30 17:03:40 ABCDEFGHIJK"},
   };
   std::vector<ReaderCase> cases;
-  for (const Text& t : texts)
-    cases.push_back(Ok("text " + t.name, WithDateText(kind, t.raw), t.text));
+  for (const Text& t : texts) {
+    // A JPEG's text must begin inside its Exif segment, which here ends with the file.
+    if (kind == Kind::kJpeg && t.raw.empty()) {
+      cases.push_back(Failed("text " + t.name, WithDateText(kind, t.raw), -10, kReadFailedLater));
+    } else {
+      cases.push_back(Ok("text " + t.name, WithDateText(kind, t.raw), t.text));
+    }
+  }
   return cases;
 }
 
@@ -309,15 +347,29 @@ std::vector<ReaderCase> PositionCases(Kind kind) {
   const std::uint32_t jpeg = kind == Kind::kJpeg ? 12 : 0;  // what the JPEG reader adds
 
   std::vector<ReaderCase> cases = {
-      Ok("value offset at the end", at(ValueFor(kind, size)), ""),
-      Ok("value offset past the end", at(ValueFor(kind, size + 1000)), ""),
-      Ok("position 2^31 - 1", at(0x7FFFFFFF - jpeg), ""),
+      Ok("value offset 0", at(0), "II*"),
       Failed("position 2^31", at(0x80000000 - jpeg), -10, kReadFailedLater),
       Failed("position -1", at(0xFFFFFFFF - jpeg), -10, kReadFailedLater),
+      Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), -10, kReadFailedLater),
   };
   if (kind == Kind::kCr2) {
-    cases.push_back(Ok("value offset 0", at(0), "II*"));
-    cases.push_back(Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), -10, kReadFailedLater));
+    // The file ends, but a CR2's offsets reach its first 2 GiB.
+    cases.push_back(Ok("value offset at the end", at(size), ""));
+    cases.push_back(Ok("value offset past the end", at(size + 1000), ""));
+    cases.push_back(Ok("position 2^31 - 1", at(0x7FFFFFFF), ""));
+  } else {
+    // A JPEG's offsets reach the end of its Exif segment, here the end of the file.
+    cases.push_back(
+        Failed("value offset at the end", at(ValueFor(kind, size)), -10, kReadFailedLater));
+    cases.push_back(Ok("value offset at the last byte", at(ValueFor(kind, size - 1)), ""));
+    cases.push_back(Failed("value offset past the end", at(ValueFor(kind, size + 1000)), -10,
+                           kReadFailedLater));
+    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF - jpeg), -10, kReadFailedLater));
+    // Offsets that once wrapped past 2^32 into the file's start.
+    for (std::uint32_t i = 0; i < 12; ++i) {
+      cases.push_back(Failed("value offset " + Hex(0xFFFFFFF4u + i), at(0xFFFFFFF4u + i), -10,
+                             kReadFailedLater));
+    }
   }
   for (std::uint32_t position : {4090u, 9000u}) {
     Bytes bytes = PatchedU32(base, valueAt, ValueFor(kind, position));
@@ -325,28 +377,8 @@ std::vector<ReaderCase> PositionCases(Kind kind) {
     const std::string text = "2008:10:30 17:03:40";
     bytes.insert(bytes.end(), text.begin(), text.end());
     bytes.push_back(0);
-    cases.push_back(Ok("text at " + std::to_string(position), bytes, "2008/10/30 17:03:40"));
-  }
-  if (kind == Kind::kJpeg) {
-    // value offset + 12 wraps past 2^32 to the positions 0 to 11, into the JPEG's own start.
-    // The APP1 length (not used) is made "::" to show the separator change there too.
-    const std::string fromStart[12] = {"\xFF\xD8\xFF\xE1/:Exif",
-                                       "\xD8\xFF\xE1:/Exif",
-                                       "\xFF\xE1::Exif",
-                                       "\xE1::Exif",
-                                       "::Exif",
-                                       ":Exif",
-                                       "Exif",
-                                       "xif",
-                                       "if",
-                                       "f",
-                                       "",
-                                       ""};
-    const Bytes colons = Patched(base, 4, {':', ':'});
-    for (std::uint32_t i = 0; i < 12; ++i) {
-      cases.push_back(Ok("value offset " + Hex(0xFFFFFFF4u + i),
-                         PatchedU32(colons, valueAt, 0xFFFFFFF4u + i), fromStart[i]));
-    }
+    cases.push_back(
+        Ok("text at " + std::to_string(position), Sealed(kind, bytes), "2008/10/30 17:03:40"));
   }
   return cases;
 }
@@ -398,6 +430,40 @@ Outcome ReadFromMemory(Kind kind, const Bytes& bytes) {
 
 Outcome ReadFromPath(Kind kind, const std::string& path) {
   return ReadFromPath(ReaderOf(kind), path);
+}
+
+namespace {
+
+// A stream over memory that reads as the photo file's stream does and counts its reads.
+class CountingStream final : public BufferedReadStream {
+ public:
+  explicit CountingStream(const Bytes& bytes) : bytes_(bytes) {}
+  int reads = 0;
+  std::int64_t Length() override { return static_cast<std::int64_t>(bytes_.size()); }
+
+ protected:
+  std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
+    ++reads;
+    const auto at = static_cast<std::size_t>(offset);
+    if (at >= bytes_.size()) return 0;
+    const std::size_t count = std::min(size, bytes_.size() - at);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), count,
+                static_cast<std::uint8_t*>(buffer));
+    return count;
+  }
+
+ private:
+  const Bytes& bytes_;
+};
+
+}  // namespace
+
+int ReadsFor(ReaderFunction reader, const Bytes& bytes) {
+  CountingStream stream(bytes);
+  DateText text;
+  RecordingLog log;
+  EXPECT_EQ(reader(&stream, text, log), 0);
+  return stream.reads;
 }
 
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome) {

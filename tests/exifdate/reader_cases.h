@@ -64,6 +64,9 @@ Outcome ReadFromPath(ReaderFunction reader, const std::string& path);
 Outcome ReadFromMemory(Kind kind, const Bytes& bytes);
 Outcome ReadFromPath(Kind kind, const std::string& path);
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome);
+// How many reads of the system a successful reader call makes: the stream reads as the photo
+// file's stream does, in the same blocks.
+int ReadsFor(ReaderFunction reader, const Bytes& bytes);
 
 // Layout helpers for cases made in the tests.
 // Everything before IFD0's entry count, with the given byte-order mark and magic number.
@@ -72,6 +75,9 @@ LeWriter StartOf(Kind kind, std::string_view mark = "II", std::uint16_t magic = 
 std::uint32_t IfdStart(Kind kind);
 // The value offset that makes the reader seek to the file position.
 std::uint32_t ValueFor(Kind kind, std::uint32_t position);
+// For a JPEG, the Exif segment's length made to hold the rest of the file, as a camera writes it.
+Bytes Sealed(Kind kind, Bytes bytes);
+Bytes Sealed(Kind kind, const LeWriter& w);
 // A file whose one DateTime entry points at the raw text right after IFD0.
 Bytes WithDateText(Kind kind, std::string_view rawText);
 

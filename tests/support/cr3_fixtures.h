@@ -5,78 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "support/temp_folder.h"  // Bytes
+#include "support/iso_boxes.h"
 
 namespace shotdater::test {
-
-// Fields in either byte order.
-class OrderWriter {
- public:
-  explicit OrderWriter(bool bigEndian) : big_(bigEndian) {}
-  OrderWriter& U8(std::uint8_t v) {
-    bytes_.push_back(v);
-    return *this;
-  }
-  OrderWriter& U16(std::uint16_t v) {
-    return big_ ? U8(v >> 8).U8(v & 0xFF) : U8(v & 0xFF).U8(v >> 8);
-  }
-  OrderWriter& U32(std::uint32_t v) {
-    return big_ ? U16(v >> 16).U16(v & 0xFFFF) : U16(v & 0xFFFF).U16(v >> 16);
-  }
-  OrderWriter& U64(std::uint64_t v) {
-    return big_ ? U32(v >> 32).U32(v & 0xFFFFFFFF) : U32(v & 0xFFFFFFFF).U32(v >> 32);
-  }
-  OrderWriter& Text(std::string_view text) {
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-    return *this;
-  }
-  OrderWriter& Append(const test::Bytes& bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  // One 12-byte IFD entry: tag, type, count, value offset.
-  OrderWriter& Entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count,
-                     std::uint32_t value) {
-    return U16(tag).U16(type).U32(count).U32(value);
-  }
-  const test::Bytes& Bytes() const { return bytes_; }
-
- private:
-  bool big_;
-  test::Bytes bytes_;
-};
-
-// How a box writes its size: 32 bits, size 1 and 64 bits after the type, or size 0 for "to the
-// end of the file".
-enum class SizeForm { k32, k64, kToEnd };
-
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// A box of the type around the content; extendedType for "uuid" boxes.
-inline Bytes Box(std::string_view type, const Bytes& content, SizeForm form = SizeForm::k32,
-                 const std::array<std::uint8_t, 16>* extendedType = nullptr) {
-  const std::uint64_t header =
-      (form == SizeForm::k64 ? 16 : 8) + (extendedType != nullptr ? extendedType->size() : 0);
-  OrderWriter w(true);
-  if (form == SizeForm::k64) {
-    w.U32(1).Text(type).U64(header + content.size());
-  } else {
-    w.U32(form == SizeForm::kToEnd ? 0 : static_cast<std::uint32_t>(header + content.size()));
-    w.Text(type);
-  }
-  if (extendedType != nullptr) {
-    for (std::uint8_t b : *extendedType) w.U8(b);
-  }
-  return w.Append(content).Bytes();
-}
 
 inline constexpr std::array<std::uint8_t, 16> kCanonUuid = {
     0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};

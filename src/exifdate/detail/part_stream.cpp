@@ -1,22 +1,23 @@
-#include "exifdate/part_stream.h"
+#include "exifdate/detail/part_stream.h"
 
 namespace shotdater::exifdate_detail {
 
 bool PartStream::ReadRecord(void* buffer, std::size_t size) {
   // The file's own position is set for each read: seeks cost nothing, and the part never
   // depends on where anything else left the file.
-  const auto left = static_cast<std::size_t>(length_ - position_);
-  if (size > left || !file_.Seek(begin_ + position_) || !file_.ReadRecord(buffer, size)) {
+  const std::int64_t left = position_ < length_ ? length_ - position_ : 0;
+  if (static_cast<std::uint64_t>(left) < size || !file_.Seek(begin_ + position_) ||
+      !file_.ReadRecord(buffer, size)) {
     position_ = length_;
     return false;
   }
-  position_ += static_cast<std::int32_t>(size);
+  position_ += static_cast<std::int64_t>(size);
   return true;
 }
 
-bool PartStream::Seek(std::int32_t position) {
-  if (position < 0 || position >= length_) return false;
-  position_ = position;
+bool PartStream::Seek(std::int64_t position) {
+  if (position < 0) return false;
+  position_ = position < length_ ? position : length_;
   return true;
 }
 

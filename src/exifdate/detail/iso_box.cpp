@@ -1,10 +1,8 @@
-#include "exifdate/iso_box.h"
+#include "exifdate/detail/iso_box.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
-#include "exifdate/ifd_scan.h"
+#include "exifdate/detail/tiff.h"
 
 namespace shotdater::exifdate_detail {
 
@@ -13,8 +11,6 @@ namespace {
 // A camera's file holds a handful of boxes on each level before the one a reader wants; a search
 // gives up after this many, so that a file of countless tiny boxes is not read through.
 constexpr int kMaxBoxesSearched = 64;
-// Streams seek to 32-bit positions.
-constexpr std::int64_t kMaxPosition = std::numeric_limits<std::int32_t>::max();
 
 std::uint64_t Be64(const std::uint8_t* bytes) {
   return static_cast<std::uint64_t>(Be32(bytes)) << 32 | Be32(bytes + 4);
@@ -27,10 +23,7 @@ BoxResult ReadAt(ReadStream& stream, std::int64_t at, const BoxSpan& span, std::
     // The file itself ends inside the header; a box that holds too few bytes for one is no box.
     return span.isFile ? BoxResult::kCut : BoxResult::kMalformed;
   }
-  if (at + static_cast<std::int64_t>(size) > kMaxPosition) return BoxResult::kNotFound;
-  if (!stream.Seek(static_cast<std::int32_t>(at)) || !stream.ReadRecord(bytes, size)) {
-    return BoxResult::kCut;
-  }
+  if (!stream.Seek(at) || !stream.ReadRecord(bytes, size)) return BoxResult::kCut;
   return BoxResult::kFound;
 }
 
@@ -83,6 +76,46 @@ BoxResult FindBox(ReadStream& stream, const BoxSpan& span, std::string_view type
     at = box.end;
   }
   return BoxResult::kNotFound;
+}
+
+std::uint64_t BoxFields::Field(unsigned size) {
+  std::uint8_t bytes[8] = {};
+  if (result_ != BoxResult::kFound || size == 0) return 0;
+  if (size > sizeof bytes || end_ - at_ < static_cast<std::int64_t>(size)) {
+    result_ = BoxResult::kMalformed;
+    return 0;
+  }
+  if (!stream_.Seek(at_) || !stream_.ReadRecord(bytes, size)) {
+    result_ = BoxResult::kCut;
+    return 0;
+  }
+  at_ += size;
+  std::uint64_t value = 0;
+  for (unsigned i = 0; i < size; ++i) value = value << 8 | bytes[i];
+  return value;
+}
+
+std::array<char, 4> BoxFields::Type() {
+  const std::uint32_t value = U32();
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+void BoxFields::Skip(std::int64_t size) {
+  if (result_ != BoxResult::kFound) return;
+  if (size < 0 || end_ - at_ < size) {
+    result_ = BoxResult::kMalformed;
+    return;
+  }
+  at_ += size;
+}
+
+BoxResult ReadFullBox(ReadStream& stream, Box& box, std::uint8_t& version) {
+  BoxFields fields(stream, box);
+  version = fields.U8();
+  fields.Skip(3);  // flags
+  if (fields.Result() == BoxResult::kFound) box.content = fields.Position();
+  return fields.Result();
 }
 
 }  // namespace shotdater::exifdate_detail

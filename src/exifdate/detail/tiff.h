@@ -1,0 +1,66 @@
+#pragma once
+// What the date readers share: the failure result, the byte order, the TIFF header, and the
+// TIFF step from IFD0 on (count, entry scan, seek, date text, and the original time of the Exif
+// IFD where IFD0 has no usable DateTime), which every reader does alike.
+
+#include <array>
+#include <cstdint>
+
+#include "exifdate/exifdate.h"
+
+namespace shotdater::exifdate_detail {
+
+using enum Message;
+
+// How the fields of more than one byte are read: as the TIFF header's mark says. Canon's CR2
+// files are little-endian throughout.
+enum class ByteOrder { kLittle, kBig };
+
+inline std::uint16_t Le16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+inline std::uint32_t Le32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+inline std::uint16_t Be16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+inline std::uint32_t Be32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+         static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+inline std::uint16_t Get16(ByteOrder order, const std::uint8_t* bytes) {
+  return order == ByteOrder::kLittle ? Le16(bytes) : Be16(bytes);
+}
+inline std::uint32_t Get32(ByteOrder order, const std::uint8_t* bytes) {
+  return order == ByteOrder::kLittle ? Le32(bytes) : Be32(bytes);
+}
+
+// The 8-byte TIFF header: byte-order mark, magic number 42, offset of IFD0.
+struct TiffHeader {
+  std::array<std::uint8_t, 8> bytes{};
+
+  // Passes when the header begins with "II" or "MM", or when its magic number, read
+  // little-endian, is 42: files that cameras wrote with a damaged mark are still read.
+  bool Accepted() const;
+  // "II" with 42 little-endian, or "MM" with 42 big-endian, as in every file a camera writes.
+  bool Strict() const;
+  // "MM" is big-endian; "II", and a header accepted without either mark, little-endian.
+  ByteOrder Order() const;
+  std::uint32_t Ifd0() const { return Get32(Order(), bytes.data() + 4); }
+};
+
+// Appends the line and returns the code, for the failure paths.
+int Fail(LineSink& log, Message line, int code);
+
+// Reads the date of the TIFF structure that `tiff` holds, its header at position 0 and every
+// offset counting from there, with IFD0 at `ifd0`: the first DateTime entry of IFD0; where IFD0
+// has none, or its text is no date and time, the DateTimeOriginal of the Exif IFD that IFD0
+// points to, when that is a date and time. Reads never leave `tiff`. Returns 0 with the text in
+// dateText, or after appending the line: -7 the count cannot be read, -8 an entry cannot,
+// -9 no date (notFoundLine), -10 the date lies outside the structure.
+int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
+                 DateText& dateText, LineSink& log);
+
+}  // namespace shotdater::exifdate_detail
