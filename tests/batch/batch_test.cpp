@@ -13,6 +13,7 @@
 #include "platform/stop.h"
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
+#include "support/heif_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
@@ -28,6 +29,7 @@ using test::kOldUtc;
 using test::LocalToUtc;
 using test::MakeCr2;
 using test::MakeCr3;
+using test::MakeHeif;
 using test::MakeJpeg;
 using test::MtimeUtc;
 using test::ReadAll;
@@ -65,7 +67,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     bool cr2;
     bool treated;
   };
-  const std::array<Case, 15> cases{{
+  const std::array<Case, 21> cases{{
       {"a.jpg", true, false, true},
       {"b.Jpeg", true, false, true},
       {"c.JPG", true, true, true},
@@ -81,12 +83,21 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"noext", true, true, false},
       {"photo.jpg.bak", true, true, false},
       {".jpg", true, true, true},
+      // HEIF under the JPEG box: a phone's or a camera's processed image.
+      {"m.HEIC", true, false, true},
+      {"n.heif", true, true, true},
+      {"o.Hif", true, false, true},
+      {"p.HIF", false, true, false},
+      {"q.HEICS", true, true, false},
+      {"r.AVIF", true, true, false},
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
     const std::string extension = UpperCase(ExtractFileExt(c.name));
+    const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
     const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
                                            : extension == ".CR3" ? MakeCr3()
+                                           : heif                ? MakeHeif()
                                                                  : MakeJpeg());
     host_.options[Option::kJpg] = c.jpg;
     host_.options[Option::kCr2] = c.cr2;
@@ -98,13 +109,24 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   }
 }
 
-// A ".CR3" file goes to the CR3 reader, whatever it holds: a CR2 renamed is no CR3.
-TEST_P(BatchTest, Cr3FilesGoToTheCr3Reader) {
-  const std::string renamed = Photo("renamed.CR3", MakeCr2());
-  batch_.WMDropFiles({renamed});
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"renamed.CR3", "×RAWデータではありません"}));
-  EXPECT_EQ(host_.kinds.back(), LineKind::kFailure);
-  EXPECT_EQ(MtimeUtc(renamed), kOldUtc);
+// A file goes to the reader of its extension, whatever it holds: a CR2 renamed is no CR3, a
+// JPEG renamed no HEIF.
+TEST_P(BatchTest, FilesGoToTheReaderOfTheirExtension) {
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* line;
+  } kFiles[] = {
+      {"renamed.CR3", MakeCr2(), "×RAWデータではありません"},
+      {"renamed.HEIC", MakeJpeg(), "×HEIFではありません"},
+  };
+  for (const auto& file : kFiles) {
+    const std::string renamed = Photo(file.name, file.bytes);
+    batch_.WMDropFiles({renamed});
+    EXPECT_EQ(host_.log, (std::vector<std::string>{file.name, file.line}));
+    EXPECT_EQ(host_.kinds.back(), LineKind::kFailure);
+    EXPECT_EQ(MtimeUtc(renamed), kOldUtc);
+  }
 }
 
 TEST_P(BatchTest, FoldersAreWalkedDeepestFirstWithTheirLineBeforeTheirFiles) {

@@ -32,9 +32,11 @@ TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
     const char* path;
     const char* backup;
   };
-  const std::array<Case, 7> cases{{
+  const std::array<Case, 9> cases{{
       {"IMG_0001.JPG", "IMG_0001_JPG.bak"},
       {"IMG_0001.CR3", "IMG_0001_CR3.bak"},
+      {"IMG_0001.HIF", "IMG_0001_HIF.bak"},
+      {"phone/IMG_1234.heic", "phone/IMG_1234_heic.bak"},
       {"raw/img_0002.cr3", "raw/img_0002_cr3.bak"},
       {"photos/img_0002.jpg", "photos/img_0002_jpg.bak"},
       {"a.b/c.d.Jpeg", "a.b/c.d_Jpeg.bak"},
