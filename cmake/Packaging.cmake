@@ -99,8 +99,10 @@ else()
   set(about [=[
 Copying photos off a camera often leaves every file with the copy time as
 its last-modified time. Shotdater reads the shot time stored inside each
-JPEG and Canon raw file, CR2 or CR3 (the Exif DateTime), and makes it the
-file's last-modified time again; the photo's bytes are never changed.]=])
+photo (the Exif DateTime, or DateTimeOriginal where that is missing) and
+makes it the file's last-modified time again: JPEG and HEIF (HEIC, HIF)
+from any camera, phone or editor, and Canon raw files, CR2 and CR3. The
+photo's bytes are never changed.]=])
   set(CPACK_DEBIAN_CLI_PACKAGE_NAME shotdater-cli)
   set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_CLI_DESCRIPTION "${summary} (command line)

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "reader_fuzz.h"
+#include "support/exif_fixtures.h"
 #include "support/photo_fixtures.h"
 
 namespace {
@@ -28,6 +29,18 @@ std::vector<Seed> Seeds() {
   jfif.U8(0xFF).U8(0xD8).U8(0xFF).U8(0xE0).U8(0).U8(16).Text("JFIF\0"sv).U8(1).U8(1).U8(0);
   jfif.U16(0x0100).U16(0x0100).U8(0).U8(0);
   seeds.push_back(jfif.Bytes());
+
+  // Editors' and phones' files: the Exif segment after others, big-endian, the original time.
+  using namespace shotdater::test;
+  seeds.push_back(JpegOf({JfifSegment(), ExifSegment(ExifTiff({.bigEndian = true}))}));
+  seeds.push_back(JpegOf({XmpSegment(), IccSegment(200),
+                          ExifSegment(ExifTiff({.ifd0At = 20,
+                                                .dateTime = "0000:00:00 00:00:00",
+                                                .original = "2008:10:30 17:03:40"}))}));
+  seeds.push_back(JpegOf(
+      {Bytes{0xFF, 0xFF, 0xD0}, JfifSegment(),
+       ExifSegment(ExifTiff(
+           {.bigEndian = true, .dateTime = std::nullopt, .original = "2008:10:30 17:03:40"}))}));
   return seeds;
 }
 

@@ -1,0 +1,41 @@
+// ReadHeifDate over any bytes.
+
+#include "reader_fuzz.h"
+#include "support/heif_fixtures.h"
+
+namespace {
+
+using namespace shotdater::test;
+using Place = HeifLayout::Place;
+
+std::vector<shotdater::fuzz::Seed> Seeds() {
+  return {
+      MakeHeif(),
+      MakeHeif({.tiff = ExifTiff({.dateTime = std::nullopt, .original = "2008:10:30 17:03:40"})}),
+      MakeHeif({.infeVersion = 3,
+                .iinfVersion = 1,
+                .ilocVersion = 2,
+                .offsetSize = 8,
+                .lengthSize = 8,
+                .indexSize = 4,
+                .exifPlace = Place::kBeforeImage}),
+      MakeHeif({.ilocVersion = 0,
+                .baseOffsetSize = 4,
+                .exifPlace = Place::kItemData,
+                .prefix = HeifLayout::Prefix::kNone}),
+      // Little image data, so that mutations reach the item tables and the TIFF structure often.
+      MakeHeif({.lengthSize = 0, .tiff = ExifTiff(), .imageSize = 4}),
+  };
+}
+
+const shotdater::fuzz::FailureLines kLines = {
+    {-2, "×ファイルが読めません"},          {-3, "×HEIFではありません"},
+    {-4, "×Exif情報がありません"},          {-5, "×ファイルが読めません"},
+    {-6, "×Exif情報がおかしいです"},        {-7, "×ファイルが読めません"},
+    {-8, "×ファイルが読めません"},          {-9, "×日付情報が見つかりません"},
+    {-10, "×ファイルが読めなくなりました"},
+};
+
+}  // namespace
+
+SHOTDATER_READER_FUZZ_TARGET(shotdater::ReadHeifDate, kLines, Seeds)
