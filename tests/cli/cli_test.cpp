@@ -18,6 +18,7 @@
 #include "stamp/stamp.h"
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
+#include "support/heif_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/scoped_faults.h"
@@ -131,13 +132,17 @@ TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
   const std::string jpeg = folder_.Write("a.jpg", MakeJpeg());
   const std::string cr2 = folder_.Write("b.CR2", MakeCr2());
   const std::string cr3 = folder_.Write("c.cr3", test::MakeCr3());
+  const std::string heic = folder_.Write("f.heic", test::MakeHeif());
   for (const char* flag : {"--no-raw", "--no-cr2"}) {
     SCOPED_TRACE(flag);
-    EXPECT_EQ(Run({"--no-backup", flag, jpeg, cr2, cr3}), kExitOk);
-    EXPECT_EQ(OutLines().size(), 2u);
+    EXPECT_EQ(Run({"--no-backup", flag, jpeg, cr2, cr3, heic}), kExitOk);
+    EXPECT_EQ(OutLines().size(), 4u);
     EXPECT_EQ(OutLines().at(0), "a.jpg");
+    EXPECT_EQ(OutLines().at(2), "f.heic");
   }
-  EXPECT_EQ(Run({"--no-backup", "--no-jpeg", jpeg, cr2, cr3}), kExitOk);
+  // --no-jpeg leaves a camera's processed images alone, JPEG and HEIF both.
+  const std::string heif = folder_.Write("e.HIF", test::MakeHeif());
+  EXPECT_EQ(Run({"--no-backup", "--no-jpeg", jpeg, heif, cr2, cr3}), kExitOk);
   EXPECT_EQ(OutLines().size(), 4u);
   EXPECT_EQ(OutLines().at(2), "c.cr3");
   EXPECT_TRUE(OutLines().at(3).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(3);
