@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "platform/stop.h"
+#include "platform/worker_thread.h"
 
 namespace shotdater {
 
@@ -45,6 +47,7 @@ void PhotosInFlight::Treat(PhotoJob job) {
   }
   WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
   bool wake = false;
+  Entry* here = nullptr;
   {
     const std::lock_guard lock(mutex_);
     Entry& entry = entries_.emplace_back();
@@ -52,10 +55,24 @@ void PhotosInFlight::Treat(PhotoJob job) {
     entry.job = std::move(job);
     ++working_;
     waiting_.push_back(&entry);
-    if (waiting_.size() > idle_ && workers_.size() < jobs_) {
-      workers_.emplace_back([this] { WorkerLoop(); });
+    if (waiting_.size() > idle_ && workers_.size() < jobs_ && !noMoreWorkers_) {
+      try {
+        workers_.push_back(StartThread([this] { WorkerLoop(); }));
+      } catch (const std::system_error&) {
+        noMoreWorkers_ = true;
+      }
+    }
+    if (workers_.empty()) {
+      // No worker at all: every photo before this one is done, so it passes the gate at once.
+      waiting_.pop_back();
+      here = &entry;
     }
     wake = idle_ > 0;
+  }
+  if (here != nullptr) {
+    Work(*here);
+    WriteFinished();
+    return;
   }
   // A photo takes tens of microseconds on a local disk: no thread is woken that need not be.
   if (wake) work_.notify_one();

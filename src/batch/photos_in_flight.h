@@ -3,6 +3,28 @@
 // log gets their lines in exactly the order and text that one photo at a time gives. Everything
 // the window shows (the log, repaints, its messages) is touched only from the thread that hands
 // the photos in, the thread that runs the batch.
+//
+// The rules that keep it sound:
+// - Threads. The batch's thread calls the public functions and alone calls the Host. A worker
+//   runs WorkerLoop and Work only: it treats the photo of the entry it took and writes that
+//   entry's lines, nothing else of the batch.
+// - Who owns an entry. The batch's thread makes it at the back of entries_ and alone adds or
+//   removes entries (at the back, at the front): a std::deque keeps references to the others
+//   valid meanwhile, so a worker's entry stays where it is. From the moment a worker takes it
+//   off waiting_ until it sets `done` under the lock, only that worker writes it; afterwards only
+//   the batch's thread does, which writes its lines out and removes it from the front.
+// - The lock (mutex_) guards every flag and counter, waiting_, and entries_' members that a
+//   worker may read (the gate looks at the earlier entries). A worker treats its photo without
+//   it. The batch's thread may look at entries_' size without it, since it is the only one that
+//   changes it, and reads a done entry's lines without it, since nobody writes them any more.
+// - Wake-ups. Each condition variable has one kind of waiter, woken only when the thing it
+//   waits for may have happened and someone is known to wait (the counters): work_ wakes an
+//   idle worker (idle_) when a photo is handed in; turn_ wakes the workers at the gate
+//   (atTheGate_) when an earlier photo is identified or done; finished_ wakes the batch's
+//   thread (batchWaits_) when enough is done to be worth writing (WorthWaking). The batch's
+//   thread also wakes every 20 ms to run the window's messages.
+// - No thread to be had (a process limit): the workers already started go on; with none at all,
+//   the batch's thread treats each photo itself as it is handed in, and the log is the same.
 
 #include <condition_variable>
 #include <cstddef>
@@ -82,6 +104,7 @@ class PhotosInFlight final : public LineSink {
   std::size_t atTheGate_ = 0;         // workers waiting for an earlier photo
   bool batchWaits_ = false;           // the batch's thread waits for a photo to be done
   bool ending_ = false;
+  bool noMoreWorkers_ = false;  // the system refused a thread: none is asked for again
   std::vector<std::thread> workers_;
 };
 

@@ -9,11 +9,12 @@ namespace shotdater {
 
 // Where a fault can be injected.
 enum class FaultPoint {
-  kExamine,   // a path's kind is examined (a dropped item, an earlier backup)
-  kListOpen,  // a folder's listing is opened
-  kListNext,  // the next entry of a folder's listing is read
-  kCopyStep,  // a step of a backup copy moves bytes
-  kUnnamed,   // an unnamed file is made in a folder (O_TMPFILE on Linux)
+  kExamine,      // a path's kind is examined (a dropped item, an earlier backup)
+  kListOpen,     // a folder's listing is opened
+  kListNext,     // the next entry of a folder's listing is read
+  kCopyStep,     // a step of a backup copy moves bytes
+  kUnnamed,      // an unnamed file is made in a folder (O_TMPFILE on Linux)
+  kThreadStart,  // a worker thread is started (any fault: the system refuses it)
 };
 
 // What the call at the point does instead of its work.

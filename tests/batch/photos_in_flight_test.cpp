@@ -18,6 +18,7 @@
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/scoped_faults.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -108,12 +109,46 @@ int ReaderAfterTheStop(ReadStream* stream, DateText& dateText, LineSink& log) {
   return ReadJpegDate(stream, dateText, log);
 }
 
+// Two treatments of one file that must not overlap: the first holds its file until the second
+// has been handed in and a while after, long enough for a worker to begin it; the second notes
+// whether it began while the first still held.
+std::atomic<int> readersInside{0};
+std::atomic<bool> overlapped{false};
+std::atomic<bool> secondHandedIn{false};
+
+int HoldingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+  ++readersInside;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!secondHandedIn && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // A free worker takes the second photo at once; a gate that let it through would have it
+  // inside well within this.
+  const auto hold = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (readersInside == 1 && std::chrono::steady_clock::now() < hold) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const int result = ReadJpegDate(stream, dateText, log);
+  --readersInside;
+  return result;
+}
+
+int EnteringReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+  if (++readersInside > 1) overlapped = true;
+  const int result = ReadJpegDate(stream, dateText, log);
+  --readersInside;
+  return result;
+}
+
 class PhotosInFlightTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetFormatSettings(TFormatSettings{});
     othersWereStamped = false;
     waitingForTheStop = 0;
+    readersInside = 0;
+    overlapped = false;
+    secondHandedIn = false;
   }
   void TearDown() override { ClearStopRequest(); }
 
@@ -203,6 +238,47 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
   ASSERT_EQ(inFolder.size(), 4u);
 #endif
   for (std::size_t i = 0; i < inFolder.size(); i += 2) EXPECT_EQ(inFolder[i + 1], kAgain);
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
+// The gate itself: the second treatment of a file is handed in while the first is under way and
+// workers are free, and still waits for it.
+TEST_F(PhotosInFlightTest, TheSecondTreatmentOfAFileWaitsForTheFirst) {
+  const std::string photo = Photos(1)[0];
+  {
+    PhotosInFlight photos(host_, 4);
+    photos.Treat(Job(photo, &HoldingReader));
+    photos.Treat(Job(photo, &EnteringReader));
+    secondHandedIn = true;
+    photos.WriteAll();
+  }
+  EXPECT_FALSE(overlapped);
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"p0.jpg", kArrow, "p0.jpg", kAgain}));
+}
+
+// When the system refuses threads (a process limit), the batch goes on: with the workers it
+// has, or with none, on its own thread, and the log is the same as one photo at a time gives.
+TEST_F(PhotosInFlightTest, ABatchGoesOnWhenNoThreadCanBeStarted) {
+  host_.options[Option::kBackup] = false;
+  const std::vector<std::string> paths = Photos(12);
+  const auto drop = [&](unsigned jobs) {
+    for (const std::string& path : paths) SetMtimeUtc(path, kOldUtc);
+    host_.log.clear();
+    Batch batch(host_, jobs);
+    batch.WMDropFiles({folder_.Path()});
+    for (const std::string& path : paths) EXPECT_NE(MtimeUtc(path), kOldUtc) << path;
+    return host_.log;
+  };
+  const std::vector<std::string> oneAtATime = drop(1);
+  ASSERT_EQ(oneAtATime.size(), 1 + 2 * paths.size());
+  for (const int workersStarted : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << workersStarted << " workers started");
+    test::ScopedFaults faults(
+        {{FaultPoint::kThreadStart, Fault::kIoError, {}, workersStarted, -1, {}}});
+    EXPECT_EQ(drop(4), oneAtATime);
+    // A refused start is not tried again.
+    EXPECT_EQ(faults.Calls(FaultPoint::kThreadStart), workersStarted + 1);
+  }
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
