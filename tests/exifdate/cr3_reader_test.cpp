@@ -15,16 +15,6 @@
 namespace shotdater::test {
 namespace {
 
-constexpr char kDate[] = "2008/10/30 17:03:40";
-
-ReaderCase Ok(std::string name, Bytes bytes, std::string text = kDate) {
-  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
-}
-
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
-  return {std::move(name), std::move(bytes), result, std::move(line), ""};
-}
-
 Bytes PatchedU32(Bytes bytes, std::size_t at, std::uint32_t value, bool bigEndian) {
   const Bytes field = OrderWriter(bigEndian).U32(value).Bytes();
   std::copy(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -231,22 +221,11 @@ std::vector<ReaderCase> AllCr3Cases() {
 }
 
 TEST(Cr3Reader, EveryCaseFromMemory) {
-  for (const ReaderCase& c : AllCr3Cases()) {
-    SCOPED_TRACE(c.name);
-    ExpectOutcome(c, ReadFromMemory(&ReadCr3Date, c.bytes));
-  }
+  ExpectEveryCaseFromMemory(&ReadCr3Date, AllCr3Cases());
 }
 
 TEST(Cr3Reader, EveryCaseFromAFile) {
-  TempFolder folder;
-  const std::vector<ReaderCase> cases = AllCr3Cases();
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const ReaderCase& c = cases[i];
-    SCOPED_TRACE(c.name);
-    const std::string path = folder.Write("case" + std::to_string(i) + ".CR3", c.bytes);
-    ExpectOutcome(c, ReadFromPath(&ReadCr3Date, path));
-    EXPECT_EQ(ReadAll(path), c.bytes);
-  }
+  ExpectEveryCaseFromFiles(&ReadCr3Date, AllCr3Cases(), ".CR3");
 }
 
 TEST(Cr3Reader, NoStreamIsTheFailedOpen) {

@@ -17,17 +17,6 @@
 namespace shotdater::test {
 namespace {
 
-constexpr char kDate[] = "2008/10/30 17:03:40";
-constexpr char kNotHeif[] = "×HEIFではありません";
-
-ReaderCase Ok(std::string name, Bytes bytes, std::string text = kDate) {
-  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
-}
-
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
-  return {std::move(name), std::move(bytes), result, std::move(line), ""};
-}
-
 using Place = HeifLayout::Place;
 using Prefix = HeifLayout::Prefix;
 
@@ -206,22 +195,11 @@ std::vector<ReaderCase> AllHeifCases() {
 }
 
 TEST(HeifReader, EveryCaseFromMemory) {
-  for (const ReaderCase& c : AllHeifCases()) {
-    SCOPED_TRACE(c.name);
-    ExpectOutcome(c, ReadFromMemory(&ReadHeifDate, c.bytes));
-  }
+  ExpectEveryCaseFromMemory(&ReadHeifDate, AllHeifCases());
 }
 
 TEST(HeifReader, EveryCaseFromAFile) {
-  TempFolder folder;
-  const std::vector<ReaderCase> cases = AllHeifCases();
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const ReaderCase& c = cases[i];
-    SCOPED_TRACE(c.name);
-    const std::string path = folder.Write("case" + std::to_string(i) + ".HEIC", c.bytes);
-    ExpectOutcome(c, ReadFromPath(&ReadHeifDate, path));
-    EXPECT_EQ(ReadAll(path), c.bytes);
-  }
+  ExpectEveryCaseFromFiles(&ReadHeifDate, AllHeifCases(), ".HEIC");
 }
 
 TEST(HeifReader, NoStreamIsTheFailedOpen) {

@@ -14,16 +14,6 @@
 namespace shotdater::test {
 namespace {
 
-constexpr char kDate[] = "2008/10/30 17:03:40";
-
-ReaderCase Ok(std::string name, Bytes bytes, std::string text = kDate) {
-  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
-}
-
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
-  return {std::move(name), std::move(bytes), result, std::move(line), ""};
-}
-
 Bytes Big() {
   return ExifTiff({.bigEndian = true});
 }
@@ -123,31 +113,18 @@ std::vector<ReaderCase> TiffCases() {
 }
 
 TEST(JpegReader, FindsTheExifSegment) {
-  for (const ReaderCase& c : SegmentCases()) {
-    SCOPED_TRACE(c.name);
-    ExpectOutcome(c, ReadFromMemory(&ReadJpegDate, c.bytes));
-  }
+  ExpectEveryCaseFromMemory(&ReadJpegDate, SegmentCases());
 }
 
 TEST(JpegReader, ReadsTheTiffStructureInItsSegment) {
-  for (const ReaderCase& c : TiffCases()) {
-    SCOPED_TRACE(c.name);
-    ExpectOutcome(c, ReadFromMemory(&ReadJpegDate, c.bytes));
-  }
+  ExpectEveryCaseFromMemory(&ReadJpegDate, TiffCases());
 }
 
 TEST(JpegReader, EveryCaseFromAFile) {
-  TempFolder folder;
   std::vector<ReaderCase> cases = SegmentCases();
   const std::vector<ReaderCase> tiff = TiffCases();
   cases.insert(cases.end(), tiff.begin(), tiff.end());
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const ReaderCase& c = cases[i];
-    SCOPED_TRACE(c.name);
-    const std::string path = folder.Write("case" + std::to_string(i) + ".JPG", c.bytes);
-    ExpectOutcome(c, ReadFromPath(&ReadJpegDate, path));
-    EXPECT_EQ(ReadAll(path), c.bytes);
-  }
+  ExpectEveryCaseFromFiles(&ReadJpegDate, cases, ".JPG");
 }
 
 // An editor's file cut anywhere before the end of IFD0's entries cannot be read; cut later, the

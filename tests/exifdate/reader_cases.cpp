@@ -37,14 +37,6 @@ Bytes PatchedU32(Bytes bytes, std::size_t at, std::uint32_t value) {
                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)});
 }
 
-ReaderCase Ok(std::string name, Bytes bytes, std::string text) {
-  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
-}
-
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
-  return {std::move(name), std::move(bytes), result, std::move(line), ""};
-}
-
 std::string Hex(std::uint32_t value) {
   std::ostringstream text;
   text << "0x" << std::hex << std::uppercase << value;
@@ -102,6 +94,14 @@ Bytes BigEndian(Kind kind) {
 }
 
 }  // namespace
+
+ReaderCase Ok(std::string name, Bytes bytes, std::string text) {
+  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
+}
+
+ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
+  return {std::move(name), std::move(bytes), result, std::move(line), ""};
+}
 
 const char* KindName(Kind kind) {
   return kind == Kind::kJpeg ? "JPEG" : "CR2";
@@ -457,6 +457,25 @@ class CountingStream final : public BufferedReadStream {
 };
 
 }  // namespace
+
+void ExpectEveryCaseFromMemory(ReaderFunction reader, const std::vector<ReaderCase>& cases) {
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectOutcome(c, ReadFromMemory(reader, c.bytes));
+  }
+}
+
+void ExpectEveryCaseFromFiles(ReaderFunction reader, const std::vector<ReaderCase>& cases,
+                              const std::string& extension) {
+  TempFolder folder;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const ReaderCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("case" + std::to_string(i) + extension, c.bytes);
+    ExpectOutcome(c, ReadFromPath(reader, path));
+    EXPECT_EQ(ReadAll(path), c.bytes);
+  }
+}
 
 int ReadsFor(ReaderFunction reader, const Bytes& bytes) {
   CountingStream stream(bytes);

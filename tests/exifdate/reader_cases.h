@@ -28,6 +28,9 @@ struct ReaderCase {
   std::string text;  // DateText afterwards
 };
 
+// The date of the fixtures, as the readers leave it.
+inline constexpr char kDate[] = "2008/10/30 17:03:40";
+
 // The reader's lines, spelled out here rather than taken from the code under test.
 inline constexpr char kCannotOpen[] = "×ファイルが開けません";
 inline constexpr char kCannotRead[] = "×ファイルが読めません";
@@ -38,6 +41,10 @@ inline constexpr char kNoDateJpeg[] = "×日付情報が見つかりません";
 inline constexpr char kNoDateCr2[] = "日付情報が見つかりません";
 inline constexpr char kReadFailedLater[] = "×ファイルが読めなくなりました";
 inline constexpr char kNotRaw[] = "×RAWデータではありません";
+inline constexpr char kNotHeif[] = "×HEIFではありません";
+
+ReaderCase Ok(std::string name, Bytes bytes, std::string text = kDate);
+ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line);
 
 // Each step of the reader's table (the open step aside, which needs a path).
 std::vector<ReaderCase> JpegStepCases();
@@ -64,6 +71,11 @@ Outcome ReadFromPath(ReaderFunction reader, const std::string& path);
 Outcome ReadFromMemory(Kind kind, const Bytes& bytes);
 Outcome ReadFromPath(Kind kind, const std::string& path);
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome);
+// Runs every case over a stream in memory, and over a file of the extension, which the reader
+// must leave exactly as it was.
+void ExpectEveryCaseFromMemory(ReaderFunction reader, const std::vector<ReaderCase>& cases);
+void ExpectEveryCaseFromFiles(ReaderFunction reader, const std::vector<ReaderCase>& cases,
+                              const std::string& extension);
 // How many reads of the system a successful reader call makes: the stream reads as the photo
 // file's stream does, in the same blocks.
 int ReadsFor(ReaderFunction reader, const Bytes& bytes);
