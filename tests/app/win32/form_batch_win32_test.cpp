@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +20,12 @@
 #include "app/win32/window_test_support.h"
 #include "cli/cli.h"
 #include "platform/datetime.h"
+#include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
+#include "support/scoped_language.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -214,6 +218,56 @@ TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
   EXPECT_EQ(cli[1], DateTimeToStr({2020, 9, 13, 21, 26, 40}, LoadFormatSettings()) + " -> " +
                         DateTimeToStr({2008, 10, 30, 7, 3, 40}, LoadFormatSettings()));
   EXPECT_EQ(cli[1].find('#'), std::string::npos);
+}
+
+// A card with every kind of line, dropped onto the window in each language: the window's log is
+// the command line's in that language, line for line, and the English one says in English what
+// the Japanese one says.
+TEST_F(WindowTest, TheLogOfAMixedCardIsTheCommandLinesInBothLanguages) {
+  std::map<Language, std::vector<std::string>> logs;
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    const std::string name(NameOf(language));
+    SCOPED_TRACE(name);
+    const test::ScopedLanguage chosen(language);
+    const std::vector<std::string> forWindow = test::WriteMixedCard(photos_, name + "/window");
+    std::vector<std::string> forCli = test::WriteMixedCard(photos_, name + "/cli");
+    forCli.insert(forCli.begin(), {"--lang", name});
+
+    std::vector<std::string> window;
+    RunGuarded(
+        [&] {
+          TformMain form(SettingsFile());
+          ShowWindow(form.Handle(), SW_SHOWNORMAL);
+          Pump(form);
+          PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(forWindow)),
+                       0);
+          Pump(form);
+          window = Lines(form.status);
+        },
+        [](const std::string& message) { ADD_FAILURE() << message; });
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(forCli, out, err), kExitFailures) << err.str();
+    std::vector<std::string> cli = test::SplitLines(out.str());
+    // The two cards' folders written alike.
+    for (std::vector<std::string>* log : {&window, &cli}) {
+      for (std::string& line : *log) {
+        for (const std::string& top : {photos_ / (name + "/window"), photos_ / (name + "/cli")}) {
+          if (const std::size_t at = line.find(top); at != std::string::npos) {
+            line.replace(at, top.size(), "CARD");
+          }
+        }
+      }
+    }
+    EXPECT_EQ(window, cli);
+    logs[language] = window;
+  }
+  const std::vector<std::string>& japanese = logs[Language::kJapanese];
+  for (const test::CardLine& line : test::kMixedCardLines) {
+    EXPECT_NE(std::find(japanese.begin(), japanese.end(), line.japanese), japanese.end())
+        << line.japanese;
+  }
+  EXPECT_EQ(logs[Language::kEnglish], test::InEnglish(japanese));
 }
 
 // During a batch the user scrolls up (and to the right) to read, with some text selected: new
