@@ -226,19 +226,10 @@ TEST_F(CliTest, TheLogOfAMixedCardInBothLanguages) {
     std::vector<std::string> args = test::WriteMixedCard(folder_, root);
     args.insert(args.begin(), {"--lang", root});
     EXPECT_EQ(Run(args), kExitFailures);
-    std::string log = out_.str();
-    // The two cards' folders written alike.
-    const std::string top = folder_ / root;
-    for (std::size_t at; (at = log.find(top)) != std::string::npos;)
-      log.replace(at, top.size(), "CARD");
-    logs[language] = test::SplitLines(log);
+    logs[language] = test::SplitLines(out_.str());
+    test::WriteCardsAlike({&logs[language]}, {folder_ / root});
   }
-  const std::vector<std::string>& japanese = logs[Language::kJapanese];
-  for (const test::CardLine& line : test::kMixedCardLines) {
-    EXPECT_NE(std::find(japanese.begin(), japanese.end(), line.japanese), japanese.end())
-        << line.japanese;
-  }
-  EXPECT_EQ(logs[Language::kEnglish], test::InEnglish(japanese));
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // Raw files of both generations come and go together: --no-raw, or --no-cr2 as before.

@@ -3,6 +3,7 @@
 // languages: for the tests that compare whole logs (photos in flight against one at a time, the
 // windows against the command line, English against Japanese).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -120,6 +121,32 @@ inline std::vector<std::string> InEnglish(const std::vector<std::string>& japane
     english.push_back(translated);
   }
   return english;
+}
+
+// Each of the cards' folders written as "CARD" in every line of the logs, so that the logs of
+// two cards alike read alike.
+inline void WriteCardsAlike(std::initializer_list<std::vector<std::string>*> logs,
+                            std::initializer_list<std::string> tops) {
+  for (std::vector<std::string>* log : logs) {
+    for (std::string& line : *log) {
+      for (const std::string& top : tops) {
+        for (std::size_t at; (at = line.find(top)) != std::string::npos;) {
+          line.replace(at, top.size(), "CARD");
+        }
+      }
+    }
+  }
+}
+
+// The card's log in both languages: the Japanese one gives every kind of line, and the English
+// one is the Japanese one in English, line for line.
+inline void ExpectTheCardInBothLanguages(const std::vector<std::string>& japanese,
+                                         const std::vector<std::string>& english) {
+  for (const CardLine& line : kMixedCardLines) {
+    EXPECT_NE(std::find(japanese.begin(), japanese.end(), line.japanese), japanese.end())
+        << line.japanese;
+  }
+  EXPECT_EQ(english, InEnglish(japanese));
 }
 
 }  // namespace shotdater::test

@@ -225,25 +225,12 @@ TEST_F(WindowTest, TheLogOfAMixedCardIsTheCommandLinesInBothLanguages) {
           form.close();
         },
         [](const std::string& message) { ADD_FAILURE() << message; });
-    // The two cards' folders written alike.
-    for (std::vector<std::string>* log : {&window, &cli}) {
-      for (std::string& line : *log) {
-        for (const std::string& top : {photos_ / (name + "/window"), photos_ / (name + "/cli")}) {
-          if (const std::size_t at = line.find(top); at != std::string::npos) {
-            line.replace(at, top.size(), "CARD");
-          }
-        }
-      }
-    }
+    test::WriteCardsAlike({&window, &cli},
+                          {photos_ / (name + "/window"), photos_ / (name + "/cli")});
     EXPECT_EQ(window, cli);
     logs[language] = window;
   }
-  const std::vector<std::string>& japanese = logs[Language::kJapanese];
-  for (const test::CardLine& line : test::kMixedCardLines) {
-    EXPECT_NE(std::find(japanese.begin(), japanese.end(), line.japanese), japanese.end())
-        << line.japanese;
-  }
-  EXPECT_EQ(logs[Language::kEnglish], test::InEnglish(japanese));
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // During a batch the user scrolls up to read: new lines leave the view where it is, until the

@@ -177,6 +177,25 @@ TEST_F(WindowTest, LogHoldsTwentyThousandLines) {
   EXPECT_EQ(lines.back(), "IMG_19999_表.JPG");
 }
 
+// The window program's own run, start-up and then the window, and its log after one drop of the
+// paths, the backup box as given.
+std::vector<std::string> LogOfOneDrop(const std::string& settings,
+                                      const std::vector<std::string>& paths, bool backup) {
+  std::vector<std::string> log;
+  RunGuarded(
+      [&] {
+        TformMain form(settings);
+        ShowWindow(form.Handle(), SW_SHOWNORMAL);
+        Pump(form);
+        form.SetChecked(Control::kBackup, backup);
+        PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+        Pump(form);
+        log = Lines(form.status);
+      },
+      [](const std::string& message) { ADD_FAILURE() << message; });
+  return log;
+}
+
 // The window writes a photo's old and new time as shotdater-cli does, in the user's regional
 // format, once the program has started up as every Shotdater program does.
 TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
@@ -192,19 +211,7 @@ TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
   odd.twelveHourClock = true;
   SetFormatSettings(odd);
 
-  std::vector<std::string> window;
-  RunGuarded(
-      [&] {
-        TformMain form(SettingsFile());
-        ShowWindow(form.Handle(), SW_SHOWNORMAL);
-        Pump(form);
-        SetCheck(form.checkBackup, false);
-        PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({forWindow})),
-                     0);
-        Pump(form);
-        window = Lines(form.status);
-      },
-      [](const std::string& message) { ADD_FAILURE() << message; });
+  const std::vector<std::string> window = LogOfOneDrop(SettingsFile(), {forWindow}, false);
 
   std::ostringstream out;
   std::ostringstream err;
@@ -233,41 +240,17 @@ TEST_F(WindowTest, TheLogOfAMixedCardIsTheCommandLinesInBothLanguages) {
     std::vector<std::string> forCli = test::WriteMixedCard(photos_, name + "/cli");
     forCli.insert(forCli.begin(), {"--lang", name});
 
-    std::vector<std::string> window;
-    RunGuarded(
-        [&] {
-          TformMain form(SettingsFile());
-          ShowWindow(form.Handle(), SW_SHOWNORMAL);
-          Pump(form);
-          PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(forWindow)),
-                       0);
-          Pump(form);
-          window = Lines(form.status);
-        },
-        [](const std::string& message) { ADD_FAILURE() << message; });
+    std::vector<std::string> window = LogOfOneDrop(SettingsFile(), forWindow, true);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunCli(forCli, out, err), kExitFailures) << err.str();
     std::vector<std::string> cli = test::SplitLines(out.str());
-    // The two cards' folders written alike.
-    for (std::vector<std::string>* log : {&window, &cli}) {
-      for (std::string& line : *log) {
-        for (const std::string& top : {photos_ / (name + "/window"), photos_ / (name + "/cli")}) {
-          if (const std::size_t at = line.find(top); at != std::string::npos) {
-            line.replace(at, top.size(), "CARD");
-          }
-        }
-      }
-    }
+    test::WriteCardsAlike({&window, &cli},
+                          {photos_ / (name + "/window"), photos_ / (name + "/cli")});
     EXPECT_EQ(window, cli);
     logs[language] = window;
   }
-  const std::vector<std::string>& japanese = logs[Language::kJapanese];
-  for (const test::CardLine& line : test::kMixedCardLines) {
-    EXPECT_NE(std::find(japanese.begin(), japanese.end(), line.japanese), japanese.end())
-        << line.japanese;
-  }
-  EXPECT_EQ(logs[Language::kEnglish], test::InEnglish(japanese));
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // During a batch the user scrolls up (and to the right) to read, with some text selected: new
