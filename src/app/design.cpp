@@ -20,6 +20,11 @@ const ControlDesign& DesignOf(Control control) {
   return kDesign[static_cast<std::size_t>(control)];
 }
 
+std::string DesignText(Control control) {
+  const ControlDesign& design = DesignOf(control);
+  return design.caption ? MessageText(*design.caption) : std::string(kStatusDesignText);
+}
+
 std::array<Control, 6> TabOrder() {
   std::array<Control, 6> order{};
   for (const ControlDesign& c : kDesign) order[static_cast<std::size_t>(c.tabOrder)] = c.control;

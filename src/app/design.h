@@ -1,17 +1,22 @@
 #pragma once
 // The main window's design: each control's place, size, caption and tab order, in pixels of the
 // client area at 96 dpi, and the rule for a check box whose caption does not fit. Both windows
-// are built from this one table.
+// are built from this one table, in either language: the captions are the program's messages.
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "batch/host.h"
+#include "platform/log.h"
 
 namespace shotdater {
 
 inline constexpr char kMainCaption[] = "Shotdater for EOS Utility Version0.50";
-inline constexpr int kClientWidth = 428;
+// Wide enough for the longest caption, the JPEG box's in either language, in both windows at
+// 96 and 144 dpi.
+inline constexpr int kClientWidth = 478;
 inline constexpr int kClientHeight = 302;
 // The character height of the window's font.
 inline constexpr int kFontPixels = 11;
@@ -33,24 +38,27 @@ struct ControlDesign {
   Control control;
   ControlKind kind;
   DesignRect rect;
-  const char* caption;  // for the memo, its design-time text, which the create handler empties
+  std::optional<Message> caption;  // none for the log
   int tabOrder;
 };
 
+// The log's design-time text, which the create handler empties.
+inline constexpr char kStatusDesignText[] = "status";
+
+// The file kinds' boxes stand far enough right for the left boxes' Japanese captions at 144 dpi.
 inline constexpr std::array<ControlDesign, 6> kDesign = {{
-    {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, "終了", 0},
-    {Control::kStatus, ControlKind::kMemo, {8, 55, 410, 239}, "status", 5},
-    {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, "サブディレクトリも検索", 1},
-    {Control::kCR2,
-     ControlKind::kCheckBox,
-     {207, 29, 155, 17},
-     "RAWファイル(*.CR2,*.CR3)を変更",
-     4},
-    {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, "バックアップを作成する", 2},
-    {Control::kJPG, ControlKind::kCheckBox, {207, 11, 155, 14}, "JPEGファイル(*.JPG)を変更", 3},
+    {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, Message::kCaptionExit, 0},
+    {Control::kStatus, ControlKind::kMemo, {8, 55, 460, 239}, std::nullopt, 5},
+    {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, Message::kCaptionSubDir, 1},
+    {Control::kCR2, ControlKind::kCheckBox, {210, 29, 155, 17}, Message::kCaptionRaw, 4},
+    {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, Message::kCaptionBackup, 2},
+    {Control::kJPG, ControlKind::kCheckBox, {210, 11, 155, 14}, Message::kCaptionJpg, 3},
 }};
 
 const ControlDesign& DesignOf(Control control);
+// A control's text in the language of the program's texts: its caption, or the log's
+// design-time text.
+std::string DesignText(Control control);
 // The controls in the order that Tab moves through them.
 std::array<Control, 6> TabOrder();
 // The check box of an option, and the control that the busy state switches.

@@ -146,8 +146,8 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
   file_.text.clear();
 }
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                          int defaultValue) const {
+std::optional<std::string> TIniFile::ReadString(const std::string& section,
+                                                const std::string& key) const {
   bool inSection = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = lines_[i].text;
@@ -159,14 +159,24 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key,
     }
     std::string_view lineKey, value;
     if (inSection && SplitKey(line, lineKey, value) && SameName(lineKey, key)) {
-      return ParseInteger(Cut(value)).value_or(defaultValue);
+      return std::string(Cut(value));
     }
   }
-  return defaultValue;
+  return std::nullopt;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                          int defaultValue) const {
+  const std::optional<std::string> value = ReadString(section, key);
+  return value ? ParseInteger(*value).value_or(defaultValue) : defaultValue;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
-  const std::string text = std::to_string(value);
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& text) {
   // New lines end as the file's first line does; in a file without line ends, as the system's.
   const std::string end =
       lines_.empty() || lines_.front().end.empty() ? kNewFileLineEnd : lines_.front().end;

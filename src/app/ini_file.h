@@ -1,6 +1,7 @@
 #pragma once
 // A small Windows-style initialisation file: "[Section]" lines and "key=value" lines.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,17 @@ class TIniFile {
   // The value of a key as a signed 32-bit integer: optionally signed decimal digits, or hex digits
   // after "$", "x", "X", "0x" or "0X". Missing key, empty value or any other text: the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+  // The value's text as the system's reader gives it (trimmed, matching quotes taken off, cut to
+  // the reader's buffer); nothing for a missing key.
+  std::optional<std::string> ReadString(const std::string& section, const std::string& key) const;
 
   // Writes the decimal text of value: replaces the key's line in place, or appends the key at
   // the end of its section (creating the section at the end of the file when missing); other
   // lines stay as they are. The file is written at once; a refused write throws
   // EIniFileException("<path> に書き込めません").
   void WriteInteger(const std::string& section, const std::string& key, int value);
+  // The same with a text of the caller's.
+  void WriteString(const std::string& section, const std::string& key, const std::string& text);
 
  private:
   // One line of the file without its line end, and the line end it had: "\r\n", "\n", "\r",

@@ -11,7 +11,7 @@ MainForm::MainForm(std::string settingsPath, LogView::Clock clock)
 void MainForm::FormCreate() {
   SetCaption(kMainCaption);
   ClearLog();
-  ApplySettings(*this, settingsPath_);
+  languageSetting_ = ApplySettings(*this, settingsPath_);
   AcceptDrops();
 }
 
@@ -32,7 +32,7 @@ void MainForm::DropFiles(const std::vector<std::string>& paths) {
 
 bool MainForm::FormClose() {
   try {
-    SaveSettings(*this, settingsPath_);
+    SaveSettings(*this, settingsPath_, languageSetting_);
   } catch (...) {
     ShowError(ErrorBoxText());
     return false;

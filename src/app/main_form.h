@@ -3,6 +3,7 @@
 // do; the option boxes and the busy state; the log view. A face derives from it and translates
 // each of the primitives below into its toolkit's calls.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ class MainForm : public Host, public LogFace {
 
  private:
   std::string settingsPath_;
+  // The language the settings file fixed when it was read, written back with the settings.
+  std::optional<Language> languageSetting_;
   Batch batch_;
   LogView log_;
   TCursor cursor_ = crDefault;

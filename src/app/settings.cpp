@@ -13,6 +13,9 @@ namespace shotdater {
 namespace {
 
 constexpr char kSection[] = "System";
+// The language that the user fixed, a text among the integers: "ja" or "en"; anything else
+// leaves the choice to the system.
+constexpr char kLanguageKey[] = "lang";
 
 enum class Setting { kX, kY, kSub, kJpg, kCr2, kBkup };
 
@@ -49,9 +52,18 @@ int Read(const TIniFile& ini, Setting setting) {
   return ini.ReadInteger(kSection, entry.key, entry.defaultValue);
 }
 
+std::optional<Language> ReadLanguage(const TIniFile& ini) {
+  const std::optional<std::string> name = ini.ReadString(kSection, kLanguageKey);
+  return name ? LanguageNamed(*name) : std::nullopt;
+}
+
 }  // namespace
 
-void ApplySettings(MainForm& form, const std::string& settingsPath) {
+Language WindowLanguage(const std::string& settingsPath) {
+  return ReadLanguage(TIniFile(settingsPath)).value_or(SystemLanguage());
+}
+
+std::optional<Language> ApplySettings(MainForm& form, const std::string& settingsPath) {
   const TIniFile ini(settingsPath);
   // Both edges go to the window at once: a face whose system places the window only when it is
   // shown must know whether one axis alone waits for that placement.
@@ -60,9 +72,11 @@ void ApplySettings(MainForm& form, const std::string& settingsPath) {
     const SettingEntry& entry = Entry(setting);
     if (entry.option) form.SetChecked(ControlOf(*entry.option), Read(ini, setting) != 0);
   }
+  return ReadLanguage(ini);
 }
 
-void SaveSettings(const MainForm& form, const std::string& settingsPath) {
+void SaveSettings(const MainForm& form, const std::string& settingsPath,
+                  std::optional<Language> language) {
   TIniFile ini(settingsPath);
   const ScreenPoint frame = form.FramePosition();
   for (const Setting setting : kWriteOrder) {
@@ -75,6 +89,7 @@ void SaveSettings(const MainForm& form, const std::string& settingsPath) {
     }
     ini.WriteInteger(kSection, entry.key, value);
   }
+  if (language) ini.WriteString(kSection, kLanguageKey, std::string(NameOf(*language)));
 }
 
 }  // namespace shotdater

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "batch/batch.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
@@ -18,7 +20,8 @@ namespace shotdater {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N] PATH...\n"
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N]\n"
+    "                     [--lang ja|en] PATH...\n"
     "Sets the last-modified time of photos to the shot time stored in them: JPEG and HEIF\n"
     "(HEIC, HIF) from any camera, phone or editor, and Canon raw files (CR2, CR3). The time\n"
     "is the Exif DateTime, or DateTimeOriginal where DateTime is missing or no date.\n"
@@ -35,6 +38,10 @@ constexpr std::string_view kUsage =
     "  --jobs N      treat up to N photos at once (1 to 64); the log is the same. Default:\n"
     "                16 when a path lies on a network share; elsewhere one per core, up\n"
     "                to 4 (on Windows 1)\n"
+    "  --lang ja|en  write the log and the messages in Japanese or in English. Default:\n"
+    "                Japanese when the first set of LANGUAGE, LC_ALL, LC_MESSAGES and LANG\n"
+    "                begins with \"ja\" (on Windows, a Japanese display language), else\n"
+    "                English\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -44,6 +51,19 @@ constexpr std::string_view kUsage =
 
 // More would only hold more files open: a network share is kept busy by far fewer.
 constexpr unsigned kMaxJobs = 64;
+
+using Arg = std::vector<std::string>::const_iterator;
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", the iterator left on its
+// last argument; nothing when arg is another argument. A missing value reads as empty.
+std::optional<std::string_view> OptionValue(std::string_view name, Arg& next, Arg end) {
+  const std::string_view arg = *next;
+  if (arg == name) return next + 1 != end ? std::string_view(*++next) : std::string_view();
+  if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+    return arg.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
 
 bool ParseJobs(std::string_view text, unsigned& jobs) {
   unsigned value = 0;
@@ -122,17 +142,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::string& arg = *next;
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       paths.push_back(arg);
-    } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-      std::string_view number;
-      if (arg != "--jobs") {
-        number = std::string_view(arg).substr(7);
-      } else if (next + 1 != args.end()) {
-        number = *++next;
-      }
-      if (!ParseJobs(number, jobs)) {
+    } else if (const auto number = OptionValue("--jobs", next, args.end())) {
+      if (!ParseJobs(*number, jobs)) {
         err << "shotdater-cli: --jobs takes a number from 1 to " << kMaxJobs << "\n" << kUsage;
         return kExitUsage;
       }
+    } else if (const auto name = OptionValue("--lang", next, args.end())) {
+      const std::optional<Language> language = LanguageNamed(*name);
+      if (!language) {
+        err << "shotdater-cli: --lang takes ja or en\n" << kUsage;
+        return kExitUsage;
+      }
+      UseLanguage(*language);
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help") {
@@ -173,6 +194,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
   return host.sawFailure || !logWritten ? kExitFailures : kExitOk;
+}
+
+Language CliLanguage(const std::vector<std::string>& args) {
+  std::optional<Language> chosen;
+  for (auto next = args.begin(); next != args.end() && *next != "--"; ++next) {
+    if (OptionValue("--jobs", next, args.end())) continue;  // its number is no option
+    if (const auto name = OptionValue("--lang", next, args.end())) {
+      if (const auto language = LanguageNamed(*name)) chosen = language;
+    }
+  }
+  return chosen.value_or(SystemLanguage());
 }
 
 int StartUpCli(std::ostream& err) {

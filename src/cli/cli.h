@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/language.h"
+
 namespace shotdater {
 
 // Exit statuses of shotdater-cli.
@@ -21,6 +23,11 @@ inline constexpr int kExitSignal = 128;
 // requested meanwhile (a signal) ends the batch at its next safe point with kExitSignal plus the
 // stop's reason.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The language of shotdater-cli's texts for its arguments: the last valid "--lang ja|en" before
+// "--", else the system's. The main chooses it before StartUpCli, whose message it is in too;
+// RunCli applies "--lang" again and rejects a name it does not know.
+Language CliLanguage(const std::vector<std::string>& args);
 
 // StartUp for a console program: kExitOk, or, when start-up fails (a time zone without its
 // data), kExitUsage after one message on err.

@@ -1,7 +1,10 @@
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli.h"
+#include "platform/log.h"
 #include "platform/program.h"
 #include "platform/stop_signals.h"
 
@@ -11,10 +14,13 @@ int main(int argc, char** argv) {
   // done, not the end of the program.
   shotdater::CatchStopSignals();
   std::signal(SIGPIPE, SIG_IGN);
+  // Every text in the user's language, or the one --lang names, from the first on.
+  const std::vector<std::string> args = shotdater::ProgramArguments(argc, argv);
+  shotdater::UseLanguage(shotdater::CliLanguage(args));
   // Dates in the log follow the user's settings, as in the window.
   if (const int status = shotdater::StartUpCli(std::cerr); status != shotdater::kExitOk) {
     return status;
   }
   std::ios::sync_with_stdio(false);
-  return shotdater::RunCli(shotdater::ProgramArguments(argc, argv), std::cout, std::cerr);
+  return shotdater::RunCli(args, std::cout, std::cerr);
 }

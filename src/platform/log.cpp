@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -11,36 +12,55 @@ namespace {
 struct MessageEntry {
   Message message;
   LineKind kind;
-  std::string_view text;
+  std::string_view japanese;
+  std::string_view english;
 };
 
 using enum LineKind;
 constexpr std::array kMessages = {
-    MessageEntry{Message::kFileName, kPlain, "%s"},
-    MessageEntry{Message::kFolderSearched, kPlain, "%sを検索"},
-    MessageEntry{Message::kWarnNoKind, kWarning, "変換する種類を選択してください"},
-    MessageEntry{Message::kWarnNoKindTitle, kWarning, "変換エラー"},
-    MessageEntry{Message::kFailedWith, kFailure, "×%s"},
-    MessageEntry{Message::kFolderUnreadable, kFailure, "×フォルダが読めません"},
-    MessageEntry{Message::kCannotOpen, kFailure, "×ファイルが開けません"},
-    MessageEntry{Message::kCannotRead, kFailure, "×ファイルが読めません"},
-    MessageEntry{Message::kNoExif, kFailure, "×Exif情報がありません"},
-    MessageEntry{Message::kNotJpeg, kFailure, "×JPEGではありません"},
-    MessageEntry{Message::kBadExif, kFailure, "×Exif情報がおかしいです"},
-    MessageEntry{Message::kNoDateJpeg, kFailure, "×日付情報が見つかりません"},
+    MessageEntry{Message::kFileName, kPlain, "%s", "%s"},
+    MessageEntry{Message::kFolderSearched, kPlain, "%sを検索", "Searching %s"},
+    MessageEntry{Message::kWarnNoKind, kWarning, "変換する種類を選択してください",
+                 "Choose the kinds of file to change"},
+    MessageEntry{Message::kWarnNoKindTitle, kWarning, "変換エラー", "Conversion error"},
+    MessageEntry{Message::kFailedWith, kFailure, "×%s", "×%s"},
+    MessageEntry{Message::kFolderUnreadable, kFailure, "×フォルダが読めません",
+                 "×Cannot read the folder"},
+    MessageEntry{Message::kCannotOpen, kFailure, "×ファイルが開けません", "×Cannot open the file"},
+    MessageEntry{Message::kCannotRead, kFailure, "×ファイルが読めません", "×Cannot read the file"},
+    MessageEntry{Message::kNoExif, kFailure, "×Exif情報がありません", "×No Exif information"},
+    MessageEntry{Message::kNotJpeg, kFailure, "×JPEGではありません", "×Not a JPEG file"},
+    MessageEntry{Message::kBadExif, kFailure, "×Exif情報がおかしいです", "×Bad Exif information"},
+    MessageEntry{Message::kNoDateJpeg, kFailure, "×日付情報が見つかりません", "×No date found"},
     // The CR2 reader's line has no "×", yet the file is left as it was all the same.
-    MessageEntry{Message::kNoDateCr2, kFailure, "日付情報が見つかりません"},
-    MessageEntry{Message::kReadFailedLater, kFailure, "×ファイルが読めなくなりました"},
-    MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません"},
-    MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません"},
+    MessageEntry{Message::kNoDateCr2, kFailure, "日付情報が見つかりません", "No date found"},
+    MessageEntry{Message::kReadFailedLater, kFailure, "×ファイルが読めなくなりました",
+                 "×The file could no longer be read"},
+    MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません", "×Not RAW data"},
+    MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません", "×Not a HEIF file"},
     MessageEntry{Message::kBackupFailed, kWarning,
-                 "バックアップの作成に失敗しましたが、処理を続けます"},
-    MessageEntry{Message::kDateChanged, kPlain, "%s -> %s"},
-    MessageEntry{Message::kCannotSetDate, kFailure, "×日付が変更できません"},
-    MessageEntry{Message::kNoFileDate, kFailure, "日付に変換できない値が渡されました"},
-    MessageEntry{Message::kNotADateTime, kFailure, "'%s' は日付または時刻ではありません"},
-    MessageEntry{Message::kCannotWriteSettings, kFailure, "%s に書き込めません"},
-    MessageEntry{Message::kZoneNotLoaded, kFailure, "タイムゾーン「%s」のデータが読めません"},
+                 "バックアップの作成に失敗しましたが、処理を続けます",
+                 "Backup failed, but processing goes on"},
+    MessageEntry{Message::kDateChanged, kPlain, "%s -> %s", "%s -> %s"},
+    MessageEntry{Message::kCannotSetDate, kFailure, "×日付が変更できません",
+                 "×Cannot change the date"},
+    MessageEntry{Message::kNoFileDate, kFailure, "日付に変換できない値が渡されました",
+                 "Value cannot be converted to a date"},
+    MessageEntry{Message::kNotADateTime, kFailure, "'%s' は日付または時刻ではありません",
+                 "'%s' is not a date or time"},
+    MessageEntry{Message::kCannotWriteSettings, kFailure, "%s に書き込めません",
+                 "Cannot write to %s"},
+    MessageEntry{Message::kZoneNotLoaded, kFailure, "タイムゾーン「%s」のデータが読めません",
+                 "Cannot read the data of time zone \"%s\""},
+    MessageEntry{Message::kCannotCreateWindow, kFailure, "ウィンドウを作成できません",
+                 "Cannot create the window"},
+    MessageEntry{Message::kCaptionExit, kPlain, "終了", "Exit"},
+    MessageEntry{Message::kCaptionSubDir, kPlain, "サブディレクトリも検索", "Search subfolders"},
+    MessageEntry{Message::kCaptionJpg, kPlain, "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
+                 "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"},
+    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(*.CR2,*.CR3)を変更",
+                 "Change RAW files (*.CR2,*.CR3)"},
+    MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
 };
 
 // The table is in the order of the enumeration, so a message is its own index.
@@ -51,6 +71,32 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "kMessages must list every message in the order of Message");
+static_assert(kMessages.size() == static_cast<std::size_t>(Message::kCaptionBackup) + 1,
+              "kMessages must list every message");
+
+constexpr std::size_t Places(std::string_view text) {
+  std::size_t places = 0;
+  for (std::size_t at = text.find("%s"); at != std::string_view::npos;
+       at = text.find("%s", at + 2)) {
+    ++places;
+  }
+  return places;
+}
+
+// Both languages say the same: each text is there, with the same arguments, and a line that
+// begins with "×" in one begins with it in the other, so that the kinds read alike.
+constexpr bool BothLanguagesAlike() {
+  constexpr std::string_view kCross = "×";
+  for (const MessageEntry& entry : kMessages) {
+    if (entry.japanese.empty() || entry.english.empty()) return false;
+    if (Places(entry.japanese) != Places(entry.english)) return false;
+    if (entry.japanese.starts_with(kCross) != entry.english.starts_with(kCross)) return false;
+  }
+  return true;
+}
+static_assert(BothLanguagesAlike(), "every message needs its Japanese and its English text");
+
+std::atomic<Language> textLanguage{Language::kJapanese};
 
 const MessageEntry& Entry(Message message) {
   return kMessages[static_cast<std::size_t>(message)];
@@ -62,13 +108,23 @@ LineKind KindOf(Message message) {
   return Entry(message).kind;
 }
 
+void UseLanguage(Language language) {
+  textLanguage.store(language, std::memory_order_relaxed);
+}
+
+Language TextLanguage() {
+  return textLanguage.load(std::memory_order_relaxed);
+}
+
 std::string MessageText(Message message, std::initializer_list<std::string_view> args) {
-  const std::string_view format = Entry(message).text;
-  std::size_t places = 0;
-  for (std::size_t at = format.find("%s"); at != std::string_view::npos;
-       at = format.find("%s", at + 2)) {
-    ++places;
-  }
+  return MessageText(message, TextLanguage(), args);
+}
+
+std::string MessageText(Message message, Language language,
+                        std::initializer_list<std::string_view> args) {
+  const MessageEntry& entry = Entry(message);
+  const std::string_view format = language == Language::kJapanese ? entry.japanese : entry.english;
+  const std::size_t places = Places(format);
   if (places != args.size()) {
     throw std::logic_error("MessageText: " + std::to_string(args.size()) +
                            " arguments for a text with " + std::to_string(places) + " places");

@@ -1,11 +1,14 @@
 #pragma once
-// The status log: every text the program writes to it, each with its kind, and the sink that
-// receives the lines. Kept at the bottom of the stack so that the readers and the stamping step
-// log without knowing who shows the log.
+// The program's texts, in Japanese and in English, each with its kind: the status log's lines,
+// the windows' captions and boxes, the errors; the language they are shown in; and the sink that
+// receives the log's lines. Kept at the bottom of the stack so that the readers and the stamping
+// step log without knowing who shows the log.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "platform/language.h"
 
 namespace shotdater {
 
@@ -46,13 +49,28 @@ enum class Message {
   kNotADateTime,
   kCannotWriteSettings,
   kZoneNotLoaded,  // the time zone that TZ names has no data: every time would be off
+  kCannotCreateWindow,
+  // The window's captions.
+  kCaptionExit,
+  kCaptionSubDir,
+  kCaptionJpg,
+  kCaptionRaw,
+  kCaptionBackup,
 };
+
+// The language of every text from now on. Chosen once, when a program starts, before any
+// text is made; until then the texts are Japanese.
+void UseLanguage(Language language);
+Language TextLanguage();
 
 LineKind KindOf(Message message);
 // The text with each "%s" replaced by the next argument. Throws std::logic_error when the number
 // of arguments is not the number of "%s": a call that would drop a path or a time from the log
 // fails its tests instead.
 std::string MessageText(Message message, std::initializer_list<std::string_view> args = {});
+// The same in a given language.
+std::string MessageText(Message message, Language language,
+                        std::initializer_list<std::string_view> args = {});
 
 // Receives the status log, one whole line per call: UTF-8, without a line break.
 class LineSink {

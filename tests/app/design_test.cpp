@@ -31,14 +31,14 @@ TEST(Design, ACheckBoxGrowsToTheRightButNotPastItsNeighbourOrTheEdge) {
   constexpr std::array<Case, 10> kCases = {{
       {Control::kSubDir, 90, false, 121},   // fits: as designed
       {Control::kSubDir, 130, false, 130},  // grows as far as needed
-      {Control::kSubDir, 500, false, 141},  // up to checkJPG at 207, less the gap
-      {Control::kBackup, 500, false, 141},  // up to checkCR2 at 207
+      {Control::kSubDir, 500, false, 144},  // up to checkJPG at 210, less the gap
+      {Control::kBackup, 500, false, 144},  // up to checkCR2 at 210
       {Control::kJPG, 170, false, 170},
-      {Control::kJPG, 500, false, 213},  // up to the window's edge, less the margin
-      {Control::kCR2, 500, false, 213},
+      {Control::kJPG, 500, false, 260},  // up to the window's edge, less the margin
+      {Control::kCR2, 500, false, 260},
       {Control::kSubDir, 150, true, 182},  // designed 121 is 182 at 144 dpi: fits
-      {Control::kSubDir, 500, true, 212},  // 311 - 3 - 96
-      {Control::kJPG, 500, true, 319},     // 630 - 311
+      {Control::kSubDir, 500, true, 216},  // 315 - 3 - 96
+      {Control::kJPG, 500, true, 390},     // 705 - 315
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "box " << static_cast<int>(c.box) << " needs " << c.needed
@@ -53,14 +53,14 @@ TEST(Design, WidenedCheckBoxesOverlapNothingAndStayInside) {
       if (box.kind != ControlKind::kCheckBox) continue;
       const int left = scale(box.rect.left);
       const int right = left + FittedWidth(box.control, 10'000, scale);
-      EXPECT_LE(right, scale(kClientWidth)) << box.caption;
+      EXPECT_LE(right, scale(kClientWidth)) << DesignText(box.control);
       for (const ControlDesign& other : kDesign) {
         if (other.control == box.control) continue;
         const bool sameRow =
             box.rect.top < other.rect.Bottom() && other.rect.top < box.rect.Bottom();
         const bool overlaps =
             sameRow && left < scale(other.rect.Right()) && scale(other.rect.left) < right;
-        EXPECT_FALSE(overlaps) << box.caption << " over " << other.caption;
+        EXPECT_FALSE(overlaps) << DesignText(box.control) << " over " << DesignText(other.control);
       }
     }
   }

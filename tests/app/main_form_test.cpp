@@ -6,12 +6,14 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/fake_main_form.h"
 #include "app/settings_text.h"
 #include "platform/exception.h"
+#include "platform/language.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -146,6 +148,61 @@ TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndKeysWrittenBefore) {
                                std::filesystem::perm_options::add);
   EXPECT_TRUE(form.FormClose());
   EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=1\ny=2\nsub=1\ncr2=0\njpg=0\nbkup=0\n"));
+}
+
+// The key "lang" fixes the language of a window program's texts; the window writes back what it
+// read, and a file that did not fix one gains nothing.
+TEST(SettingsLanguage, TheKeyLangFixesTheLanguageAndIsWrittenBack) {
+  struct Case {
+    const char* contents;  // nullptr: no file
+    std::optional<Language> fixed;
+    const char* written;  // after a close with the window at 3, 4 and every box off
+  };
+  const std::array<Case, 8> kCases = {{
+      {nullptr, std::nullopt, "[System]\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[System]\nlang=en\n", Language::kEnglish,
+       "[System]\nlang=en\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[System]\nsub=1\nlang=ja\n", Language::kJapanese,
+       "[System]\nsub=0\nlang=ja\nx=3\ny=4\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[System]\nlang = EN\n", Language::kEnglish,
+       "[System]\nlang=en\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      // Anything else follows the system, and stays as it was.
+      {"[System]\nlang=fr\n", std::nullopt,
+       "[System]\nlang=fr\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[System]\nlang=\n", std::nullopt,
+       "[System]\nlang=\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[System]\nlang=1\n", std::nullopt,
+       "[System]\nlang=1\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+      {"[Other]\nlang=en\n", std::nullopt,
+       "[Other]\nlang=en\n[System]\nx=3\ny=4\nsub=0\ncr2=0\njpg=0\nbkup=0\n"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.contents ? c.contents : "no file");
+    TempFolder folder;
+    const std::string path = folder / "shotdater.ini";
+    if (c.contents) folder.Write("shotdater.ini", std::string(c.contents));
+    EXPECT_EQ(WindowLanguage(path), c.fixed.value_or(SystemLanguage()));
+
+    FakeMainForm form(path);
+    form.FormCreate();
+    form.frame = {3, 4};
+    for (auto& [box, checked] : form.checked) checked = false;
+    EXPECT_TRUE(form.FormClose());
+    EXPECT_EQ(ReadText(path), c.contents ? std::string(c.written) : NewFileText(c.written));
+  }
+}
+
+// A file that fixed the language and is gone by the close is written anew with the key.
+TEST(SettingsLanguage, AFileMadeAnewKeepsTheLanguageRead) {
+  TempFolder folder;
+  const std::string path = folder.Write("shotdater.ini", std::string("[System]\nlang=en\n"));
+  FakeMainForm form(path);
+  form.FormCreate();
+  std::filesystem::remove(test::U8Path(path));
+  form.frame = {1, 2};
+  EXPECT_TRUE(form.FormClose());
+  EXPECT_EQ(ReadText(path),
+            NewFileText("[System]\nx=1\ny=2\nsub=1\ncr2=1\njpg=1\nbkup=1\nlang=en\n"));
 }
 
 }  // namespace

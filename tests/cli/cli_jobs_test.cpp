@@ -11,7 +11,7 @@
 #include "cli/cli.h"
 #include "platform/datetime.h"
 #include "support/file_times.h"
-#include "support/heif_fixtures.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/system_files.h"
@@ -22,61 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::MakeCr2;
 using test::MakeJpeg;
 
-constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
-
-Bytes Patched(Bytes bytes, std::size_t at, std::initializer_list<std::uint8_t> patch) {
-  for (const std::uint8_t b : patch) bytes.at(at++) = b;
-  return bytes;
-}
-
-// A card of photos with every outcome the log knows, in nested folders, the good photos many
-// enough that workers finish them in all orders. Returns the paths to give the program: the
-// card, one of its photos a second time, and a path that is not there.
-std::vector<std::string> WriteMixedCard(const test::TempFolder& folder, const std::string& root) {
-  const std::string dir = root + "/card/100CANON/";
-  std::map<std::string, Bytes> files{
-      {"empty.jpg", {}},
-      {"noexif.jpg", Patched(MakeJpeg(), 6, {'X'})},
-      {"notjpeg.jpg", Patched(MakeJpeg(), 1, {0xD9})},
-      {"notheif.heic", MakeJpeg()},
-      {"phone.HEIC", test::MakeHeif()},
-      {"badexif.jpg", Patched(MakeJpeg(), 12, {'X', 'Y', 0, 42})},
-      {"nodate.jpg", Patched(MakeJpeg(), 20, {0, 0})},
-      {"later.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
-      {"nodate.cr2", Patched(MakeCr2(), 16, {0, 0})},
-      {"notraw.CR2", Patched(MakeCr2(), 8, {'c', 'r'})},
-      {"zero.jpg", MakeJpeg("0000:00:00 00:00:00")},
-      {"far.jpg", MakeJpeg("2150:01:01 00:00:00")},
-      {"old.jpg", MakeJpeg()},
-      {"readonly.jpg", MakeJpeg()},
-      {"blocked.jpg", MakeJpeg()},
-      {"notes.txt", MakeJpeg()},
-  };
-  for (int i = 0; i < 24; ++i) {
-    const std::string n = std::to_string(1000 + i);
-    files["IMG_" + n + (i % 3 == 0 ? ".CR2" : ".JPG")] =
-        i % 3 == 0 ? MakeCr2("2008:10:30 17:03:" + n.substr(2))
-                   : MakeJpeg("2008:10:30 17:03:" + n.substr(2));
-    files["sub/IMG_" + n + ".jpeg"] = MakeJpeg();
-    files["sub/deeper/IMG_" + n + ".JPG"] = MakeJpeg("2009:01:02 03:04:05");
-  }
-  for (const auto& [name, bytes] : files) {
-    const std::string path = folder.Write(dir + name, bytes);
-    test::SetMtimeUtc(path, kOldUtc);
-  }
-  test::SetMtimeUtc(folder / (dir + "old.jpg"), 100000000);  // 1973: no file date
-  EXPECT_TRUE(test::MakeReadOnly(folder / (dir + "readonly.jpg")));
-  folder.MakeFolder(dir + "blocked_jpg.bak");  // the backup's name taken by a folder
-  folder.MakeFolder(dir + "folder.jpg");       // a folder named like a photo
-  // The same photo by a second name.
-  fs::create_hard_link(test::U8Path(folder / (dir + "IMG_1001.JPG")),
-                       test::U8Path(folder / (dir + "sub/link.JPG")));
-  return {folder / (root + "/card"), folder / (dir + "IMG_1002.JPG"),
-          folder / (root + "/missing.jpg")};
-}
+using test::WriteMixedCard;
 
 // Every file below a folder with its bytes and last-write time, by its path below the folder.
 std::map<std::string, std::pair<Bytes, std::int64_t>> Contents(const std::string& top) {
@@ -132,15 +80,12 @@ TEST_F(CliJobsTest, TheLogIsTheSameWithPhotosInFlightAsOneAtATime) {
   EXPECT_EQ(oneStatus, kExitFailures);
   EXPECT_EQ(manyStatus, oneStatus);
   // The card does give every kind of line, so that the comparison covers them all.
-  for (const char* line :
-       {"×ファイルが開けません", "×ファイルが読めません", "×Exif情報がありません",
-        "×JPEGではありません", "×Exif情報がおかしいです", "\n×日付情報が見つかりません",
-        "\n日付情報が見つかりません", "×ファイルが読めなくなりました", "×RAWデータではありません",
-        "×HEIFではありません", "phone.HEIC\n2020/01/02 3:04:06 -> 2008/10/30 17:03:40",
-        "×'0000/00/00 00:00:00' は日付または時刻ではありません",
-        "×日付に変換できない値が渡されました", "×日付が変更できません",
-        "バックアップの作成に失敗しましたが、処理を続けます",
-        "IMG_1002.JPG\n2008/10/30 17:03:02 -> 2008/10/30 17:03:02", "を検索"}) {
+  const std::vector<std::string> lines = test::SplitLines(oneLog);
+  for (const test::CardLine& line : test::kMixedCardLines) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line.japanese), lines.end()) << line.japanese;
+  }
+  for (const char* line : {"IMG_1002.JPG\n2008/10/30 17:03:02 -> 2008/10/30 17:03:02",
+                           "phone.HEIC\n2020/01/02 3:04:06 -> 2008/10/30 17:03:40", "を検索"}) {
     EXPECT_NE(oneLog.find(line), std::string::npos) << line;
   }
   // And both runs leave the same files behind, with the same times.

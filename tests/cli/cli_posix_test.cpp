@@ -43,12 +43,13 @@ using test::SetMtimeUtc;
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 
 // The real program, started with the arguments, standard output on out (a descriptor) and
-// standard error into a string; in the C locale and the Berlin time zone, whatever the tests run
-// under.
+// standard error into a string; in the C locale, the Berlin time zone and Japanese, whatever the
+// tests run under.
 class Child {
  public:
-  // tz: the value of TZ for the program.
-  Child(const std::vector<std::string>& args, int out, const std::string& tz = "Europe/Berlin") {
+  // tz: the value of TZ for the program; environment: its other variables beside LC_ALL=C.
+  Child(const std::vector<std::string>& args, int out, const std::string& tz = "Europe/Berlin",
+        std::vector<std::string> environment = {"LANGUAGE=ja"}) {
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) return;
     std::vector<std::string> strings{SHOTDATER_CLI_EXE};
@@ -56,16 +57,18 @@ class Child {
     std::vector<char*> argv;
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    std::string lcAll = "LC_ALL=C";
-    std::string tzSetting = "TZ=" + tz;
-    char* envp[] = {lcAll.data(), tzSetting.data(), nullptr};
+    environment.push_back("LC_ALL=C");
+    environment.push_back("TZ=" + tz);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out, STDOUT_FILENO);
       ::dup2(errPipe[1], STDERR_FILENO);
       // The test runner's own dispositions must not reach the program.
       for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
-      ::execve(argv[0], argv.data(), envp);
+      ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
     ::close(errPipe[1]);
@@ -159,6 +162,54 @@ TEST(CliExe, ATimeZoneWithoutItsDataStopsBeforeAnyFile) {
       EXPECT_EQ(MtimeUtc(photo), kOldUtc);
       EXPECT_EQ(test::Names(folder.Path()), (std::vector<std::string>{"IMG_0001.JPG", "out.txt"}));
     }
+  }
+}
+
+// The program speaks the user's language, or the one --lang names, from its first message on:
+// the time zone's error at start, then the log.
+TEST(CliExe, TheLanguageOfTheSystemOrOfLangFromTheFirstMessage) {
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> args;
+    const char* zoneError;
+    const char* noExif;
+  };
+  const std::array<Case, 5> cases{{
+      {{}, {}, "Cannot read the data of time zone \"Asia/Nowhere\"", "×No Exif information"},
+      {{"LANGUAGE=ja_JP"},
+       {},
+       "タイムゾーン「Asia/Nowhere」のデータが読めません",
+       "×Exif情報がありません"},
+      {{"LANGUAGE=ja"},
+       {"--lang", "en"},
+       "Cannot read the data of time zone \"Asia/Nowhere\"",
+       "×No Exif information"},
+      {{},
+       {"--lang=ja"},
+       "タイムゾーン「Asia/Nowhere」のデータが読めません",
+       "×Exif情報がありません"},
+      {{"LANGUAGE=de:ja"},
+       {},
+       "Cannot read the data of time zone \"Asia/Nowhere\"",
+       "×No Exif information"},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.environment) + testing::PrintToString(c.args));
+    test::TempFolder folder;
+    const std::string photo = folder.Write(
+        "IMG_0001.JPG",
+        test::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I',  'F', 0, 1,
+                    1,    0,    0,    1,    0, 1,  0,   0,   0xFF, 0xD9});  // JFIF alone: no Exif
+    std::vector<std::string> args = c.args;
+    args.push_back("--no-backup");
+    args.push_back(photo);
+    FileOut out(folder / "out.txt");
+    Child zone(args, out.Fd(), "Asia/Nowhere", c.environment);
+    EXPECT_EQ(zone.Wait(), kExitUsage);
+    EXPECT_EQ(zone.err, "shotdater-cli: " + std::string(c.zoneError) + "\n");
+    Child run(args, out.Fd(), "Europe/Berlin", c.environment);
+    EXPECT_EQ(run.Wait(), kExitFailures);
+    EXPECT_EQ(ReadText(folder / "out.txt"), "IMG_0001.JPG\n" + std::string(c.noExif) + "\n");
   }
 }
 

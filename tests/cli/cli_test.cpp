@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 
@@ -19,9 +21,11 @@
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/scoped_faults.h"
+#include "support/scoped_language.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -125,6 +129,108 @@ TEST_F(CliTest, WarningsAndFailuresWithoutACrossExitWithFailures) {
   EXPECT_EQ(OutLines(), (std::vector<std::string>{"b.cr2", "日付情報が見つかりません"}));
 
   EXPECT_EQ(Run({"--no-backup", jpeg}), kExitOk);
+}
+
+// --lang fixes the language of the log and the messages; a name it does not know is a usage
+// error, and the texts stay as they were.
+TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
+  const test::ScopedLanguage restored(Language::kJapanese);
+  const std::string noExif = folder_.Write("a.jpg", test::Patched(MakeJpeg(), 6, {'X'}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+    Language after;
+  };
+  const std::vector<Case> cases{
+      {{"--lang", "en", noExif},
+       kExitFailures,
+       "a.jpg\n×No Exif information\n",
+       "",
+       Language::kEnglish},
+      {{"--lang=ja", noExif},
+       kExitFailures,
+       "a.jpg\n×Exif情報がありません\n",
+       "",
+       Language::kJapanese},
+      {{"--lang=EN", "--no-jpeg", "--no-raw", noExif},
+       kExitUsage,
+       "",
+       "Choose the kinds of file to change\n",
+       Language::kEnglish},
+      {{"--lang", "en", "--lang", "ja", noExif},
+       kExitFailures,
+       "a.jpg\n×Exif情報がありません\n",
+       "",
+       Language::kJapanese},
+      {{"--lang", "fr", noExif},
+       kExitUsage,
+       "",
+       "shotdater-cli: --lang takes ja or en\n",
+       Language::kJapanese},
+      {{"--lang=", noExif},
+       kExitUsage,
+       "",
+       "shotdater-cli: --lang takes ja or en\n",
+       Language::kJapanese},
+      {{noExif, "--lang"},
+       kExitUsage,
+       "",
+       "shotdater-cli: --lang takes ja or en\n",
+       Language::kJapanese},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    UseLanguage(Language::kJapanese);
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_EQ(out_.str(), c.out);
+    EXPECT_TRUE(err_.str().starts_with(c.err)) << err_.str();
+    EXPECT_EQ(TextLanguage(), c.after);
+  }
+}
+
+// The language a program chooses at its start, before anything else reads the arguments: the
+// last --lang that names a language, else the system's.
+TEST(CliLanguage, TheLastLangBeforeTheEndOfOptionsElseTheSystems) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<Language> language;  // none: the system's
+  };
+  const std::vector<Case> cases{
+      {{}, std::nullopt},
+      {{"photo.jpg"}, std::nullopt},
+      {{"--lang", "en", "photo.jpg"}, Language::kEnglish},
+      {{"--lang=ja"}, Language::kJapanese},
+      {{"--lang=en", "--lang", "ja"}, Language::kJapanese},
+      {{"--lang=en", "--lang", "xx"}, Language::kEnglish},
+      {{"--lang", "xx"}, std::nullopt},
+      {{"--lang"}, std::nullopt},
+      // After "--" every argument is a path; the number of --jobs is no option.
+      {{"--", "--lang=en"}, std::nullopt},
+      {{"--jobs", "--lang=en"}, std::nullopt},
+      {{"--language=en"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CliLanguage(c.args), c.language.value_or(SystemLanguage()))
+        << testing::PrintToString(c.args);
+  }
+}
+
+// One card with every kind of line, in both languages: the English log is the Japanese one
+// line for line, each of the program's texts in English, names and times as they are.
+TEST_F(CliTest, TheLogOfAMixedCardInBothLanguages) {
+  const test::ScopedLanguage restored(Language::kJapanese);
+  std::map<Language, std::vector<std::string>> logs;
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    const std::string root = std::string(NameOf(language));
+    std::vector<std::string> args = test::WriteMixedCard(folder_, root);
+    args.insert(args.begin(), {"--lang", root});
+    EXPECT_EQ(Run(args), kExitFailures);
+    logs[language] = test::SplitLines(out_.str());
+    test::WriteCardsAlike({&logs[language]}, {folder_ / root});
+  }
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // Raw files of both generations come and go together: --no-raw, or --no-cr2 as before.

@@ -3,42 +3,142 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/scoped_language.h"
 
 namespace shotdater {
 namespace {
 
-// Every text the log shows, spelled out here rather than taken from the code under test, with
-// the kind that the command line's exit status and the windows go by.
-TEST(LogTest, EveryMessageHasItsTextAndKind) {
+// Every text of the program, in both languages, spelled out here rather than taken from the
+// code under test, with the kind that the command line's exit status and the windows go by.
+// The English says what the Japanese says with the same arguments in the same order, and a
+// line with a "×" in one has it in the other. The table names every message once.
+TEST(LogTest, EveryMessageHasItsTextsAndKind) {
   struct Case {
     Message message;
-    const char* text;
+    std::initializer_list<std::string_view> args;
+    const char* japanese;
+    const char* english;
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 16> cases{{
-      {Message::kCannotOpen, "×ファイルが開けません", kFailure},
-      {Message::kCannotRead, "×ファイルが読めません", kFailure},
-      {Message::kNoExif, "×Exif情報がありません", kFailure},
-      {Message::kNotJpeg, "×JPEGではありません", kFailure},
-      {Message::kBadExif, "×Exif情報がおかしいです", kFailure},
-      {Message::kNoDateJpeg, "×日付情報が見つかりません", kFailure},
-      {Message::kNoDateCr2, "日付情報が見つかりません", kFailure},
-      {Message::kReadFailedLater, "×ファイルが読めなくなりました", kFailure},
-      {Message::kNotRaw, "×RAWデータではありません", kFailure},
-      {Message::kNotHeif, "×HEIFではありません", kFailure},
-      {Message::kFolderUnreadable, "×フォルダが読めません", kFailure},
-      {Message::kBackupFailed, "バックアップの作成に失敗しましたが、処理を続けます", kWarning},
-      {Message::kCannotSetDate, "×日付が変更できません", kFailure},
-      {Message::kNoFileDate, "日付に変換できない値が渡されました", kFailure},
-      {Message::kWarnNoKind, "変換する種類を選択してください", kWarning},
-      {Message::kWarnNoKindTitle, "変換エラー", kWarning},
+  const std::array<Case, 29> cases{{
+      {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
+      {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
+      {Message::kWarnNoKind,
+       {},
+       "変換する種類を選択してください",
+       "Choose the kinds of file to change",
+       kWarning},
+      {Message::kWarnNoKindTitle, {}, "変換エラー", "Conversion error", kWarning},
+      {Message::kFailedWith, {"x"}, "×x", "×x", kFailure},
+      {Message::kFolderUnreadable,
+       {},
+       "×フォルダが読めません",
+       "×Cannot read the folder",
+       kFailure},
+      {Message::kCannotOpen, {}, "×ファイルが開けません", "×Cannot open the file", kFailure},
+      {Message::kCannotRead, {}, "×ファイルが読めません", "×Cannot read the file", kFailure},
+      {Message::kNoExif, {}, "×Exif情報がありません", "×No Exif information", kFailure},
+      {Message::kNotJpeg, {}, "×JPEGではありません", "×Not a JPEG file", kFailure},
+      {Message::kBadExif, {}, "×Exif情報がおかしいです", "×Bad Exif information", kFailure},
+      {Message::kNoDateJpeg, {}, "×日付情報が見つかりません", "×No date found", kFailure},
+      {Message::kNoDateCr2, {}, "日付情報が見つかりません", "No date found", kFailure},
+      {Message::kReadFailedLater,
+       {},
+       "×ファイルが読めなくなりました",
+       "×The file could no longer be read",
+       kFailure},
+      {Message::kNotRaw, {}, "×RAWデータではありません", "×Not RAW data", kFailure},
+      {Message::kNotHeif, {}, "×HEIFではありません", "×Not a HEIF file", kFailure},
+      {Message::kBackupFailed,
+       {},
+       "バックアップの作成に失敗しましたが、処理を続けます",
+       "Backup failed, but processing goes on",
+       kWarning},
+      {Message::kDateChanged, {"1", "2"}, "1 -> 2", "1 -> 2", kPlain},
+      {Message::kCannotSetDate, {}, "×日付が変更できません", "×Cannot change the date", kFailure},
+      {Message::kNoFileDate,
+       {},
+       "日付に変換できない値が渡されました",
+       "Value cannot be converted to a date",
+       kFailure},
+      {Message::kNotADateTime,
+       {"2008/13/01"},
+       "'2008/13/01' は日付または時刻ではありません",
+       "'2008/13/01' is not a date or time",
+       kFailure},
+      {Message::kCannotWriteSettings,
+       {"a.ini"},
+       "a.ini に書き込めません",
+       "Cannot write to a.ini",
+       kFailure},
+      {Message::kZoneNotLoaded,
+       {"Asia/Nowhere"},
+       "タイムゾーン「Asia/Nowhere」のデータが読めません",
+       "Cannot read the data of time zone \"Asia/Nowhere\"",
+       kFailure},
+      {Message::kCannotCreateWindow,
+       {},
+       "ウィンドウを作成できません",
+       "Cannot create the window",
+       kFailure},
+      {Message::kCaptionExit, {}, "終了", "Exit", kPlain},
+      {Message::kCaptionSubDir, {}, "サブディレクトリも検索", "Search subfolders", kPlain},
+      {Message::kCaptionJpg,
+       {},
+       "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
+       "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)",
+       kPlain},
+      {Message::kCaptionRaw,
+       {},
+       "RAWファイル(*.CR2,*.CR3)を変更",
+       "Change RAW files (*.CR2,*.CR3)",
+       kPlain},
+      {Message::kCaptionBackup, {}, "バックアップを作成する", "Make backups", kPlain},
+  }};
+  std::set<Message> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_TRUE(seen.insert(c.message).second) << "twice in the table";
+    EXPECT_EQ(MessageText(c.message, Language::kJapanese, c.args), c.japanese);
+    EXPECT_EQ(MessageText(c.message, Language::kEnglish, c.args), c.english);
+    EXPECT_EQ(KindOf(c.message), c.kind);
+  }
+}
+
+// Once chosen, the language holds for every text, the log's lines with their kinds included.
+TEST(LogTest, TheChosenLanguageHoldsForEveryText) {
+  struct Sink : LineSink {
+    std::vector<std::pair<LineKind, std::string>> lines;
+    void AppendLine(LineKind kind, const std::string& text) override {
+      lines.emplace_back(kind, text);
+    }
+  };
+  struct Case {
+    Language language;
+    std::vector<std::pair<LineKind, std::string>> lines;
+  };
+  const std::array<Case, 2> cases{{
+      {Language::kEnglish,
+       {{LineKind::kPlain, "Searching C:\\写真\\"}, {LineKind::kFailure, "×Cannot read the file"}}},
+      {Language::kJapanese,
+       {{LineKind::kPlain, "C:\\写真\\を検索"}, {LineKind::kFailure, "×ファイルが読めません"}}},
   }};
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageText(c.message), c.text);
-    EXPECT_EQ(KindOf(c.message), c.kind) << c.text;
+    const test::ScopedLanguage language(c.language);
+    EXPECT_EQ(TextLanguage(), c.language);
+    Sink sink;
+    Log(sink, Message::kFolderSearched, {"C:\\写真\\"});
+    Log(sink, Message::kCannotRead);
+    EXPECT_EQ(sink.lines, c.lines);
   }
+  EXPECT_EQ(TextLanguage(), Language::kJapanese);
 }
 
 TEST(LogTest, ArgumentsTakeTheirPlacesInOrder) {

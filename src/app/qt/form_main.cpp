@@ -77,12 +77,12 @@ void TformMain::BuildControls() {
     const DesignRect& r = design.rect;
     widget->setGeometry(r.left, r.top, r.width, r.height);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      button->setText(QString::fromUtf8(design.caption));
+      button->setText(FromUtf8(DesignText(design.control)));
     }
   }
   connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 
-  status->setPlainText(QString::fromUtf8(DesignOf(Control::kStatus).caption));
+  status->setPlainText(FromUtf8(DesignText(Control::kStatus)));
   status->setReadOnly(true);
   // Read-only, yet reachable by Tab and scrollable from the keyboard.
   status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -5,7 +5,9 @@
 
 #include "app/qt/form_main.h"
 #include "app/qt/stop_signal_notifier.h"
+#include "app/settings.h"
 #include "app/startup.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("shotdater"));
   QIcon icon(QStringLiteral(":/shotdater/shotdater.png"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("shotdater"), icon));
+  // Every text from here on, the error box at start included, in the user's language.
+  shotdater::UseLanguage(shotdater::WindowLanguage(shotdater::SettingsPath()));
   return shotdater::RunGuarded(
       [] {
         shotdater::TformMain formMain;

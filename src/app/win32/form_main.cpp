@@ -12,6 +12,7 @@
 #include "platform/datetime.h"
 #include "platform/exception.h"
 #include "platform/local_time.h"
+#include "platform/log.h"
 #include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
@@ -73,12 +74,12 @@ LRESULT CALLBACK LogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 // The width a check box needs to show its square and its whole caption in its font.
 int CheckBoxWidth(HWND box, HFONT font, int dpi) {
-  wchar_t caption[64] = {};
-  const int length = GetWindowTextW(box, caption, 64);
+  std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  const int length = GetWindowTextW(box, caption.data(), static_cast<int>(caption.size()));
   HDC dc = GetDC(box);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size = {};
-  GetTextExtentPoint32W(dc, caption, length, &size);
+  GetTextExtentPoint32W(dc, caption.c_str(), length, &size);
   SelectObject(dc, old);
   ReleaseDC(box, dc);
   return size.cx + win32::Scale(kCheckRoom, dpi);
@@ -104,7 +105,7 @@ ATOM RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
 TformMain::TformMain(std::string settingsPath) : MainForm(std::move(settingsPath)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   static const ATOM windowClass = RegisterWindowClass(instance, &TformMain::WindowProc);
-  if (windowClass == 0) throw Exception("ウィンドウを作成できません");
+  if (windowClass == 0) throw Exception(MessageText(Message::kCannotCreateWindow));
 
   const int dpi = win32::ScreenDpi();
   RECT frame = {0, 0, win32::Scale(kClientWidth, dpi), win32::Scale(kClientHeight, dpi)};
@@ -113,7 +114,7 @@ TformMain::TformMain(std::string settingsPath) : MainForm(std::move(settingsPath
   if (CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT, 0, frame.right - frame.left,
                       frame.bottom - frame.top, nullptr, nullptr, instance, this) == nullptr) {
     handle_ = nullptr;
-    throw Exception("ウィンドウを作成できません");
+    throw Exception(MessageText(Message::kCannotCreateWindow));
   }
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   try {
@@ -144,11 +145,12 @@ void TformMain::CreateControls() {
     const ControlDesign& design = DesignOf(control);
     const ControlClass& c = ClassOf(control);
     const DesignRect& r = design.rect;
-    HWND window = CreateWindowExW(
-        c.exStyle, c.className, win32::DisplayText(design.caption).c_str(), c.style, scale(r.left),
-        scale(r.top), scale(r.Right()) - scale(r.left), scale(r.Bottom()) - scale(r.top), handle_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-    if (window == nullptr) throw Exception("ウィンドウを作成できません");
+    HWND window =
+        CreateWindowExW(c.exStyle, c.className, win32::DisplayText(DesignText(control)).c_str(),
+                        c.style, scale(r.left), scale(r.top), scale(r.Right()) - scale(r.left),
+                        scale(r.Bottom()) - scale(r.top), handle_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    if (window == nullptr) throw Exception(MessageText(Message::kCannotCreateWindow));
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     this->*c.member = window;
     // The design's widths assume a narrower font than Japanese captions get at this height.

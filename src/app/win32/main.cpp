@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/settings.h"
 #include "app/startup.h"
 #include "app/win32/form_main.h"
 
@@ -33,6 +34,8 @@ void Run(int show) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  // Every text from here on, the error box at start included, in the user's language.
+  shotdater::UseLanguage(shotdater::WindowLanguage(shotdater::SettingsPath()));
   const int status = shotdater::RunGuarded(
       [show] { Run(show); },
       [](const std::string& message) { shotdater::TformMain::ShowErrorBox(nullptr, message); });

@@ -16,6 +16,7 @@
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@
 #include "app/qt/window_test_support.h"
 #include "app/startup.h"
 #include "platform/datetime.h"
+#include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/scoped_language.h"
+#include "support/scoped_startup.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -188,6 +193,44 @@ TEST_F(WindowTest, DateLinesAsTheCommandLineWritesThemInTheUsersLocale) {
   }
   std::setlocale(LC_ALL, savedLocale.c_str());
   SetFormatSettings(savedSettings);
+}
+
+// A card with every kind of line, dropped onto the window in each language: the window's log is
+// shotdater-cli's in that language, line for line, and the English one says in English what the
+// Japanese one says.
+TEST_F(WindowTest, TheLogOfAMixedCardIsTheCommandLinesInBothLanguages) {
+  const test::ScopedStartUp restored;
+  // Both programs start up under the same locale, so that their dates read alike.
+  ScopedEnvVar lcAll("LC_ALL", "C.UTF-8");
+  std::map<Language, std::vector<std::string>> logs;
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    const std::string name(NameOf(language));
+    SCOPED_TRACE(name);
+    const test::ScopedLanguage chosen(language);
+    const std::vector<std::string> forWindow = test::WriteMixedCard(photos_, name + "/window");
+    std::string forCli;
+    for (const std::string& path : test::WriteMixedCard(photos_, name + "/cli")) {
+      forCli += " '" + path + "'";
+    }
+    std::vector<std::string> cli = CliLog(forCli);
+    std::vector<std::string> window;
+    RunGuarded(
+        [&] {
+          TformMain form;
+          form.show();
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+          EXPECT_EQ(DropOnto(form, OverTheLog(form), forWindow), Qt::CopyAction);
+          QTRY_VERIFY_WITH_TIMEOUT(Idle(form) && !form.status->toPlainText().isEmpty(), 20000);
+          window = LogLines(form);
+          form.close();
+        },
+        [](const std::string& message) { ADD_FAILURE() << message; });
+    test::WriteCardsAlike({&window, &cli},
+                          {photos_ / (name + "/window"), photos_ / (name + "/cli")});
+    EXPECT_EQ(window, cli);
+    logs[language] = window;
+  }
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // During a batch the user scrolls up to read: new lines leave the view where it is, until the

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "app/qt/window_test_support.h"
+#include "platform/log.h"
+#include "support/scoped_language.h"
 
 namespace shotdater {
 namespace {
@@ -30,59 +32,99 @@ using test::Idle;
 using test::ReadText;
 using test::WindowTest;
 
+// The design in either language: the same places and sizes, each caption whole, check boxes
+// widened as far as their captions need, nothing overlapping. Runs once more with the window
+// scaled to 144 dpi (QT_SCALE_FACTOR=1.5).
 TEST_F(WindowTest, LayoutOfTheDesign) {
+  struct Captions {
+    Language language;
+    std::array<const char*, 6> captions;  // in the order of the design
+  };
+  const std::array<Captions, 2> kLanguages = {{
+      {Language::kJapanese,
+       {"終了", "", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
+        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更"}},
+      {Language::kEnglish,
+       {"Exit", "", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
+        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"}},
+  }};
+  for (const Captions& language : kLanguages) {
+    SCOPED_TRACE(std::string(NameOf(language.language)));
+    const test::ScopedLanguage chosen(language.language);
+    TformMain form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    EXPECT_EQ(form.devicePixelRatioF(), scale);
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Shotdater for EOS Utility Version0.50"));
+    EXPECT_EQ(form.size(), QSize(478, 302));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.font().pixelSize(), 11);
+
+    struct Control {
+      QWidget* widget;
+      QRect geometry;
+      QString caption;
+    };
+    const std::array<QWidget*, 6> widgets = {form.btnExit,  form.status,      form.checkSubDir,
+                                             form.checkCR2, form.checkBackup, form.checkJPG};
+    const std::array<QRect, 6> geometries = {{{8, 8, 41, 25},
+                                              {8, 55, 460, 239},
+                                              {64, 8, 121, 20},
+                                              {210, 29, 155, 17},
+                                              {64, 29, 121, 17},
+                                              {210, 11, 155, 14}}};
+    std::array<Control, 6> kControls;
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+      kControls[i] = {widgets[i], geometries[i], QString::fromUtf8(language.captions[i])};
+    }
+    for (const Control& c : kControls) {
+      SCOPED_TRACE(c.caption.toStdString());
+      const QRect actual = c.widget->geometry();
+      EXPECT_EQ(c.widget->parentWidget(), &form);
+      EXPECT_TRUE(c.widget->isEnabled());
+      if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {
+        // A check box may be wider than designed, so that its caption is not cut.
+        EXPECT_EQ(actual.topLeft(), c.geometry.topLeft());
+        EXPECT_EQ(actual.height(), c.geometry.height());
+        EXPECT_GE(actual.width(), c.geometry.width());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        EXPECT_GE(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width(),
+                  box->fontMetrics().horizontalAdvance(box->text()));
+      } else {
+        EXPECT_EQ(actual, c.geometry);
+      }
+      if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) {
+        EXPECT_EQ(button->text(), c.caption);
+        if (!qobject_cast<QCheckBox*>(c.widget)) {
+          QStyleOptionButton option;
+          option.initFrom(button);
+          option.text = button->text();
+          EXPECT_GE(button->style()
+                        ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                        .width(),
+                    button->fontMetrics().horizontalAdvance(button->text()));
+        }
+      }
+      // Nothing overlaps, and everything lies inside the client area.
+      EXPECT_TRUE(form.rect().contains(actual));
+      for (const Control& other : kControls) {
+        if (other.widget != c.widget) {
+          EXPECT_FALSE(actual.intersects(other.widget->geometry()));
+        }
+      }
+    }
+    form.close();
+  }
+
   TformMain form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Shotdater for EOS Utility Version0.50"));
-  EXPECT_EQ(form.size(), QSize(428, 302));
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  EXPECT_EQ(form.font().pixelSize(), 11);
-
-  struct Control {
-    QWidget* widget;
-    QRect geometry;
-    QString caption;
-  };
-  const std::array<Control, 6> kControls = {{
-      {form.btnExit, {8, 8, 41, 25}, QStringLiteral("終了")},
-      {form.status, {8, 55, 410, 239}, QString()},
-      {form.checkSubDir, {64, 8, 121, 20}, QStringLiteral("サブディレクトリも検索")},
-      {form.checkCR2, {207, 29, 155, 17}, QStringLiteral("RAWファイル(*.CR2,*.CR3)を変更")},
-      {form.checkBackup, {64, 29, 121, 17}, QStringLiteral("バックアップを作成する")},
-      {form.checkJPG, {207, 11, 155, 14}, QStringLiteral("JPEGファイル(*.JPG)を変更")},
-  }};
-  for (const Control& c : kControls) {
-    SCOPED_TRACE(c.caption.toStdString());
-    const QRect actual = c.widget->geometry();
-    EXPECT_EQ(c.widget->parentWidget(), &form);
-    EXPECT_TRUE(c.widget->isEnabled());
-    if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {
-      // A check box may be wider than designed, so that its caption is not cut.
-      EXPECT_EQ(actual.topLeft(), c.geometry.topLeft());
-      EXPECT_EQ(actual.height(), c.geometry.height());
-      EXPECT_GE(actual.width(), c.geometry.width());
-      QStyleOptionButton option;
-      option.initFrom(box);
-      option.text = box->text();
-      EXPECT_GE(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width(),
-                box->fontMetrics().horizontalAdvance(box->text()));
-    } else {
-      EXPECT_EQ(actual, c.geometry);
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) {
-      EXPECT_EQ(button->text(), c.caption);
-    }
-    // Nothing overlaps, and everything lies inside the client area.
-    EXPECT_TRUE(form.rect().contains(actual));
-    for (const Control& other : kControls) {
-      if (other.widget != c.widget) {
-        EXPECT_FALSE(actual.intersects(other.widget->geometry()));
-      }
-    }
-  }
-
   // The log: empty when first shown, read-only, no word wrap, both scroll bars.
   EXPECT_EQ(form.status->toPlainText(), QString());
   EXPECT_TRUE(form.status->isReadOnly());

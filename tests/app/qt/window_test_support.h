@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/qt/form_main.h"
+#include "platform/log.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -135,10 +136,13 @@ inline std::time_t ModifiedTime(const std::string& path) {
   return info.st_mtime;
 }
 
-// The log that the real shotdater-cli writes for the paths, one line each.
+// The log that the real shotdater-cli writes for the paths, one line each, in the language of the
+// window's texts.
 inline std::vector<std::string> CliLog(const std::string& args) {
   std::vector<std::string> lines;
-  FILE* out = ::popen((std::string("'") + SHOTDATER_CLI_EXE + "' " + args).c_str(), "r");
+  const std::string command = std::string("'") + SHOTDATER_CLI_EXE + "' --lang " +
+                              std::string(NameOf(TextLanguage())) + " " + args;
+  FILE* out = ::popen(command.c_str(), "r");
   if (out == nullptr) return lines;
   std::string line;
   for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {

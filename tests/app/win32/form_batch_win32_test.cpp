@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +20,12 @@
 #include "app/win32/window_test_support.h"
 #include "cli/cli.h"
 #include "platform/datetime.h"
+#include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
+#include "support/scoped_language.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -173,6 +177,25 @@ TEST_F(WindowTest, LogHoldsTwentyThousandLines) {
   EXPECT_EQ(lines.back(), "IMG_19999_表.JPG");
 }
 
+// The window program's own run, start-up and then the window, and its log after one drop of the
+// paths, the backup box as given.
+std::vector<std::string> LogOfOneDrop(const std::string& settings,
+                                      const std::vector<std::string>& paths, bool backup) {
+  std::vector<std::string> log;
+  RunGuarded(
+      [&] {
+        TformMain form(settings);
+        ShowWindow(form.Handle(), SW_SHOWNORMAL);
+        Pump(form);
+        form.SetChecked(Control::kBackup, backup);
+        PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+        Pump(form);
+        log = Lines(form.status);
+      },
+      [](const std::string& message) { ADD_FAILURE() << message; });
+  return log;
+}
+
 // The window writes a photo's old and new time as shotdater-cli does, in the user's regional
 // format, once the program has started up as every Shotdater program does.
 TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
@@ -188,19 +211,7 @@ TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
   odd.twelveHourClock = true;
   SetFormatSettings(odd);
 
-  std::vector<std::string> window;
-  RunGuarded(
-      [&] {
-        TformMain form(SettingsFile());
-        ShowWindow(form.Handle(), SW_SHOWNORMAL);
-        Pump(form);
-        SetCheck(form.checkBackup, false);
-        PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({forWindow})),
-                     0);
-        Pump(form);
-        window = Lines(form.status);
-      },
-      [](const std::string& message) { ADD_FAILURE() << message; });
+  const std::vector<std::string> window = LogOfOneDrop(SettingsFile(), {forWindow}, false);
 
   std::ostringstream out;
   std::ostringstream err;
@@ -214,6 +225,32 @@ TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
   EXPECT_EQ(cli[1], DateTimeToStr({2020, 9, 13, 21, 26, 40}, LoadFormatSettings()) + " -> " +
                         DateTimeToStr({2008, 10, 30, 7, 3, 40}, LoadFormatSettings()));
   EXPECT_EQ(cli[1].find('#'), std::string::npos);
+}
+
+// A card with every kind of line, dropped onto the window in each language: the window's log is
+// the command line's in that language, line for line, and the English one says in English what
+// the Japanese one says.
+TEST_F(WindowTest, TheLogOfAMixedCardIsTheCommandLinesInBothLanguages) {
+  std::map<Language, std::vector<std::string>> logs;
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    const std::string name(NameOf(language));
+    SCOPED_TRACE(name);
+    const test::ScopedLanguage chosen(language);
+    const std::vector<std::string> forWindow = test::WriteMixedCard(photos_, name + "/window");
+    std::vector<std::string> forCli = test::WriteMixedCard(photos_, name + "/cli");
+    forCli.insert(forCli.begin(), {"--lang", name});
+
+    std::vector<std::string> window = LogOfOneDrop(SettingsFile(), forWindow, true);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(forCli, out, err), kExitFailures) << err.str();
+    std::vector<std::string> cli = test::SplitLines(out.str());
+    test::WriteCardsAlike({&window, &cli},
+                          {photos_ / (name + "/window"), photos_ / (name + "/cli")});
+    EXPECT_EQ(window, cli);
+    logs[language] = window;
+  }
+  test::ExpectTheCardInBothLanguages(logs[Language::kJapanese], logs[Language::kEnglish]);
 }
 
 // During a batch the user scrolls up (and to the right) to read, with some text selected: new

@@ -14,7 +14,9 @@
 #include "app/win32/design_font.h"
 #include "app/win32/window_test_support.h"
 #include "platform/datetime.h"
+#include "platform/log.h"
 #include "platform/win32/wide_string.h"
+#include "support/scoped_language.h"
 
 namespace shotdater {
 namespace {
@@ -31,24 +33,27 @@ using test::Wide;
 using test::WindowTest;
 
 // Windows scales the design to the screen. At 96 and at 144 dpi the widening rule leaves room for
-// the RAW box's whole caption, both kinds of raw file, in the window's own font.
-TEST(DesignOnWindows, TheRawCaptionFitsAt96And144Dpi) {
-  const ControlDesign& design = DesignOf(Control::kCR2);
-  const std::wstring caption = win32::DisplayText(design.caption);
-  EXPECT_EQ(caption, L"RAWファイル(*.CR2,*.CR3)を変更");
+// every check box's whole caption in either language, in the window's own font: one design for
+// both languages.
+TEST(DesignOnWindows, EveryCaptionFitsInBothLanguagesAt96And144Dpi) {
   HDC dc = GetDC(nullptr);
   for (const int dpi : {96, 144}) {
-    SCOPED_TRACE(testing::Message() << dpi << " dpi");
     HFONT font = win32::CreateDesignFont(dpi);
     HGDIOBJ old = SelectObject(dc, font);
     const DesignScale scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
-    // Wider than the designed box: the rule has work to do.
-    EXPECT_GT(size.cx + win32::Scale(13 + 4, dpi), scale(design.rect.width));
-    // What the window asks for (square, space, focus frame), and what must show uncut.
-    const int width = FittedWidth(design.control, size.cx + win32::Scale(13 + 4 + 2, dpi), scale);
-    EXPECT_GE(width, size.cx + win32::Scale(13 + 4, dpi));
+    for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+      for (const ControlDesign& design : kDesign) {
+        if (design.kind != ControlKind::kCheckBox) continue;
+        const std::wstring caption = win32::DisplayText(MessageText(*design.caption, language, {}));
+        SCOPED_TRACE(testing::Message() << dpi << " dpi: " << win32::ToUtf8(caption));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+        // What the window asks for (square, space, focus frame), and what must show uncut.
+        const int width =
+            FittedWidth(design.control, size.cx + win32::Scale(13 + 4 + 2, dpi), scale);
+        EXPECT_GE(width, size.cx + win32::Scale(13 + 4, dpi));
+      }
+    }
     SelectObject(dc, old);
     DeleteObject(font);
   }
@@ -56,87 +61,112 @@ TEST(DesignOnWindows, TheRawCaptionFitsAt96And144Dpi) {
 }
 
 TEST_F(WindowTest, LayoutOfTheDesign) {
+  // The design in either language: the same places and sizes, each caption whole.
+  struct Captions {
+    Language language;
+    std::array<const char*, 5> captions;  // exit, then the boxes in the order of the design
+  };
+  const std::array<Captions, 2> kLanguages = {{
+      {Language::kJapanese,
+       {"終了", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
+        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更"}},
+      {Language::kEnglish,
+       {"Exit", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
+        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"}},
+  }};
+  for (const Captions& language : kLanguages) {
+    SCOPED_TRACE(std::string(NameOf(language.language)));
+    const test::ScopedLanguage chosen(language.language);
+    TformMain form(SettingsFile());
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    Pump(form);
+    const int dpi = win32::ScreenDpi();
+    const auto scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
+
+    EXPECT_EQ(Text(form.Handle()), "Shotdater for EOS Utility Version0.50");
+    RECT client = {};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, scale(478));
+    EXPECT_EQ(client.bottom, scale(302));
+    const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+    for (const LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
+      EXPECT_EQ(style & bit, bit) << std::hex << bit;
+    }
+    EXPECT_EQ(style & WS_THICKFRAME, 0) << "the frame is not to be dragged to resize";
+    EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+    EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0) << "MAINICON";
+
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.btnExit, WM_GETFONT, 0, 0));
+    LOGFONTW logFont = {};
+    ASSERT_NE(GetObjectW(font, sizeof(logFont), &logFont), 0);
+    EXPECT_EQ(logFont.lfHeight, -scale(11));
+    EXPECT_TRUE(win32::DrawsJapanese(font)) << win32::ToUtf8(logFont.lfFaceName);
+
+    struct Control {
+      HWND window;
+      const wchar_t* className;
+      RECT design;  // left, top, right, bottom at 96 dpi
+      const char* caption;
+    };
+    const std::array<Control, 6> kControls = {{
+        {form.btnExit, L"Button", {8, 8, 49, 33}, language.captions[0]},
+        {form.status, L"Edit", {8, 55, 468, 294}, ""},
+        {form.checkSubDir, L"Button", {64, 8, 185, 28}, language.captions[1]},
+        {form.checkCR2, L"Button", {210, 29, 365, 46}, language.captions[2]},
+        {form.checkBackup, L"Button", {64, 29, 185, 46}, language.captions[3]},
+        {form.checkJPG, L"Button", {210, 11, 365, 25}, language.captions[4]},
+    }};
+    HDC dc = GetDC(form.Handle());
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    for (const Control& c : kControls) {
+      SCOPED_TRACE(c.caption);
+      wchar_t className[16] = {};
+      GetClassNameW(c.window, className, 16);
+      EXPECT_EQ(_wcsicmp(className, c.className), 0);
+      EXPECT_EQ(GetParent(c.window), form.Handle());
+      EXPECT_TRUE(IsWindowEnabled(c.window));
+      EXPECT_EQ(Text(c.window), c.caption);
+      const RECT actual = ClientRectOf(c.window);
+      EXPECT_EQ(actual.left, scale(c.design.left));
+      EXPECT_EQ(actual.top, scale(c.design.top));
+      EXPECT_EQ(actual.bottom, scale(c.design.bottom));
+      const LONG type = GetWindowLongW(c.window, GWL_STYLE) & BS_TYPEMASK;
+      if (c.window != form.status && type == BS_AUTOCHECKBOX) {
+        // A check box may be wider than designed, so that its caption is not cut: the square,
+        // the space after it and the caption fit.
+        EXPECT_GE(actual.right, scale(c.design.right));
+        SIZE caption = {};
+        const std::wstring wide = Wide(c.caption);
+        GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &caption);
+        EXPECT_GE(actual.right - actual.left, caption.cx + scale(13 + 4));
+      } else {
+        EXPECT_EQ(actual.right, scale(c.design.right));
+        if (c.window == form.btnExit) {
+          EXPECT_EQ(type, BS_PUSHBUTTON);
+          SIZE caption = {};
+          const std::wstring wide = Wide(c.caption);
+          GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &caption);
+          EXPECT_LE(caption.cx, actual.right - actual.left - scale(4)) << "the button's text";
+        }
+      }
+      // Nothing overlaps, and everything lies inside the client area.
+      RECT inside = {};
+      EXPECT_TRUE(IntersectRect(&inside, &actual, &client) && EqualRect(&inside, &actual));
+      for (const Control& other : kControls) {
+        RECT overlap = {};
+        const RECT otherRect = ClientRectOf(other.window);
+        if (other.window != c.window) {
+          EXPECT_FALSE(IntersectRect(&overlap, &actual, &otherRect)) << Text(other.window);
+        }
+      }
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(form.Handle(), dc);
+  }
+
   TformMain form(SettingsFile());
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   Pump(form);
-  const int dpi = win32::ScreenDpi();
-  const auto scale = [dpi](int pixels) { return win32::Scale(pixels, dpi); };
-
-  EXPECT_EQ(Text(form.Handle()), "Shotdater for EOS Utility Version0.50");
-  RECT client = {};
-  GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, scale(428));
-  EXPECT_EQ(client.bottom, scale(302));
-  const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
-  for (const LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
-    EXPECT_EQ(style & bit, bit) << std::hex << bit;
-  }
-  EXPECT_EQ(style & WS_THICKFRAME, 0) << "the frame is not to be dragged to resize";
-  EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
-  EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0) << "MAINICON";
-
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(form.btnExit, WM_GETFONT, 0, 0));
-  LOGFONTW logFont = {};
-  ASSERT_NE(GetObjectW(font, sizeof(logFont), &logFont), 0);
-  EXPECT_EQ(logFont.lfHeight, -scale(11));
-  EXPECT_TRUE(win32::DrawsJapanese(font)) << win32::ToUtf8(logFont.lfFaceName);
-
-  struct Control {
-    HWND window;
-    const wchar_t* className;
-    RECT design;  // left, top, right, bottom at 96 dpi
-    const char* caption;
-  };
-  const std::array<Control, 6> kControls = {{
-      {form.btnExit, L"Button", {8, 8, 49, 33}, "終了"},
-      {form.status, L"Edit", {8, 55, 418, 294}, ""},
-      {form.checkSubDir, L"Button", {64, 8, 185, 28}, "サブディレクトリも検索"},
-      {form.checkCR2, L"Button", {207, 29, 362, 46}, "RAWファイル(*.CR2,*.CR3)を変更"},
-      {form.checkBackup, L"Button", {64, 29, 185, 46}, "バックアップを作成する"},
-      {form.checkJPG, L"Button", {207, 11, 362, 25}, "JPEGファイル(*.JPG)を変更"},
-  }};
-  HDC dc = GetDC(form.Handle());
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  for (const Control& c : kControls) {
-    SCOPED_TRACE(c.caption);
-    wchar_t className[16] = {};
-    GetClassNameW(c.window, className, 16);
-    EXPECT_EQ(_wcsicmp(className, c.className), 0);
-    EXPECT_EQ(GetParent(c.window), form.Handle());
-    EXPECT_TRUE(IsWindowEnabled(c.window));
-    EXPECT_EQ(Text(c.window), c.caption);
-    const RECT actual = ClientRectOf(c.window);
-    EXPECT_EQ(actual.left, scale(c.design.left));
-    EXPECT_EQ(actual.top, scale(c.design.top));
-    EXPECT_EQ(actual.bottom, scale(c.design.bottom));
-    const LONG type = GetWindowLongW(c.window, GWL_STYLE) & BS_TYPEMASK;
-    if (c.window != form.status && type == BS_AUTOCHECKBOX) {
-      // A check box may be wider than designed, so that its caption is not cut: the square,
-      // the space after it and the caption fit.
-      EXPECT_GE(actual.right, scale(c.design.right));
-      SIZE caption = {};
-      const std::wstring wide = Wide(c.caption);
-      GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &caption);
-      EXPECT_GE(actual.right - actual.left, caption.cx + scale(13 + 4));
-    } else {
-      EXPECT_EQ(actual.right, scale(c.design.right));
-      if (c.window == form.btnExit) {
-        EXPECT_EQ(type, BS_PUSHBUTTON);
-      }
-    }
-    // Nothing overlaps, and everything lies inside the client area.
-    RECT inside = {};
-    EXPECT_TRUE(IntersectRect(&inside, &actual, &client) && EqualRect(&inside, &actual));
-    for (const Control& other : kControls) {
-      RECT overlap = {};
-      const RECT otherRect = ClientRectOf(other.window);
-      if (other.window != c.window) {
-        EXPECT_FALSE(IntersectRect(&overlap, &actual, &otherRect)) << Text(other.window);
-      }
-    }
-  }
-  SelectObject(dc, oldFont);
-  ReleaseDC(form.Handle(), dc);
 
   // The log: empty when first shown, read-only, multi-line without wrap, both scroll bars.
   const LONG logStyle = GetWindowLongW(form.status, GWL_STYLE);
