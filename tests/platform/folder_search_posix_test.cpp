@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "folder_listing.h"
+#include "listed_entries.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 

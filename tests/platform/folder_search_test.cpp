@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "folder_listing.h"
+#include "listed_entries.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "support/scoped_faults.h"

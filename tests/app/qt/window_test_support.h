@@ -57,7 +57,7 @@ class WindowTest : public ::testing::Test {
 };
 
 // What a message box showed before the test closed it with OK.
-struct Box {
+struct ShownBox {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -79,7 +79,7 @@ class BoxAnswerer {
     });
     timer_.start(5);
   }
-  Box seen;
+  ShownBox seen;
 
  private:
   QTimer timer_;

@@ -31,13 +31,13 @@
 namespace shotdater {
 namespace {
 
-using test::Box;
 using test::BoxAnswerer;
 using test::Lines;
 using test::MakeDrop;
 using test::Probe;
 using test::Pump;
 using test::ReadText;
+using test::ShownBox;
 using test::Text;
 using test::Wide;
 using test::WindowTest;
@@ -115,7 +115,7 @@ TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
   const HDROP drop = MakeDrop({photos_.Path()});
   PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
   EXPECT_FALSE(Pump(form));
-  const Box box = answerer.Finish();
+  const ShownBox box = answerer.Finish();
   EXPECT_EQ(box.count, 1);
   EXPECT_EQ(box.title, "変換エラー");
   EXPECT_EQ(box.text, "変換する種類を選択してください");

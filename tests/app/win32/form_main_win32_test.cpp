@@ -21,13 +21,13 @@
 namespace shotdater {
 namespace {
 
-using test::Box;
 using test::BoxAnswerer;
 using test::Lines;
 using test::MakeDrop;
 using test::Probe;
 using test::Pump;
 using test::ReadText;
+using test::ShownBox;
 using test::Text;
 using test::Wide;
 using test::WindowTest;
@@ -271,7 +271,7 @@ TEST_F(WindowTest, RefusedWriteKeepsTheWindowOpen) {
   BoxAnswerer answerer;
   PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(Pump(form));
-  const Box box = answerer.Finish();
+  const ShownBox box = answerer.Finish();
   EXPECT_EQ(box.count, 1);
   EXPECT_EQ(box.title, "Shotdater");
   EXPECT_EQ(box.text, path + " に書き込めません");

@@ -91,7 +91,7 @@ class Probe {
 };
 
 // What a message box showed before the answerer closed it with OK.
-struct Box {
+struct ShownBox {
   std::string title;
   std::string text;
   bool errorIcon = false;
@@ -105,7 +105,7 @@ class BoxAnswerer {
  public:
   BoxAnswerer() : ui_(GetCurrentThreadId()), thread_([this] { Answer(); }) {}
   ~BoxAnswerer() { Finish(); }
-  Box Finish() {
+  ShownBox Finish() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     return seen_;
@@ -153,7 +153,7 @@ class BoxAnswerer {
 
   DWORD ui_;
   std::atomic<bool> stop_{false};
-  Box seen_;
+  ShownBox seen_;
   std::vector<HWND> answered_;
   std::thread thread_;
 };
