@@ -63,7 +63,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
   for (const std::string& path : paths) {
     if (OnNetworkShare(path)) return kJobsOnShare;
   }
-  return JobsOnLocalDisk();
+  return kJobsOnLocalDisk;
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {

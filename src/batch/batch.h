@@ -19,9 +19,13 @@ class PhotosInFlight;
 // How many photos a batch keeps in flight on a network share: enough to hide its round trips,
 // few enough that memory stays small.
 inline constexpr unsigned kJobsOnShare = 16;
-// Unless told otherwise, a batch chooses per drop: kJobsOnShare when a dropped item lies on a
-// network share, else JobsOnLocalDisk(): on a local disk a photo takes microseconds, about what
-// handing it to a worker and back costs.
+// On a local disk one photo after the other: a photo takes microseconds there, less than handing
+// it to a worker and back, and a second core is seldom free on a desktop. Measured on two cores,
+// 10,000 photos, with the machine quiet and with one core busy, on Linux and under Wine: photos
+// in flight were slower in every case.
+inline constexpr unsigned kJobsOnLocalDisk = 1;
+// Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep
+// that choice): kJobsOnShare when a dropped item lies on a network share, else kJobsOnLocalDisk.
 inline constexpr unsigned kDefaultJobs = 0;
 
 class Batch {

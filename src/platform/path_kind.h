@@ -20,9 +20,4 @@ PathKind KindOfPath(const std::string& path);
 // as sshfs), where every call is a round trip; false on a local disk and when it cannot be told.
 bool OnNetworkShare(const std::string& path);
 
-// How many photos in flight pay off on a local disk, where a photo takes microseconds and
-// handing it to a worker costs about as much: the cores, up to four, on Linux; one on Windows,
-// where telling a file's identity and waking a thread cost more than a photo's work.
-unsigned JobsOnLocalDisk();
-
 }  // namespace shotdater

@@ -282,6 +282,18 @@ TEST_F(PhotosInFlightTest, ABatchGoesOnWhenNoThreadCanBeStarted) {
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
+// On a local disk a drop is treated one photo after the other unless told otherwise: no worker
+// is started.
+TEST_F(PhotosInFlightTest, ALocalDiskIsTreatedOnePhotoAfterTheOther) {
+  host_.options[Option::kBackup] = false;
+  const std::vector<std::string> paths = Photos(6);
+  test::ScopedFaults seen({});
+  Batch batch(host_);
+  batch.WMDropFiles({folder_.Path()});
+  EXPECT_EQ(seen.Calls(FaultPoint::kThreadStart), 0);
+  for (const std::string& path : paths) EXPECT_NE(MtimeUtc(path), kOldUtc) << path;
+}
+
 // Workers write dates while the window's messages run: a change of the regional settings
 // among them waits for the end of the batch, so that no worker reads settings being replaced.
 TEST_F(PhotosInFlightTest, RegionalSettingsChangedDuringABatchApplyAfterIt) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <thread>
 
 #include "platform/faults.h"
 #include "platform/files.h"
@@ -84,12 +83,6 @@ bool OnNetworkShare(const std::string& path) {
     if (type == remote) return true;
   }
   return false;
-}
-
-unsigned JobsOnLocalDisk() {
-  // Measured on two cores, 10,000 photos: one after the other 1.1 times the least work, two to
-  // four in flight 0.9 times; more than four threads on one folder only contend.
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 }  // namespace shotdater

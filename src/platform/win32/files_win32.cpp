@@ -89,10 +89,4 @@ bool OnNetworkShare(const std::string& path) {
   return GetDriveTypeW(volume) == DRIVE_REMOTE;
 }
 
-unsigned JobsOnLocalDisk() {
-  // Measured under Wine, 1,000 photos without backups: two in flight took twice the time of one
-  // after the other.
-  return 1;
-}
-
 }  // namespace shotdater
