@@ -32,6 +32,10 @@ class PhotoFolder {
 
   const std::string& Path() const { return path_; }
 
+  // Removes the regular file of that name in the folder (never a folder or a link): a temporary
+  // file that a killed run left beside a photo's backup. False when nothing was removed.
+  bool RemoveLeftover(const std::string& name) const;
+
  private:
   friend class PhotoFile;
   std::string path_;

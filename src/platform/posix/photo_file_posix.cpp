@@ -247,6 +247,21 @@ PhotoFolder::~PhotoFolder() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
+bool PhotoFolder::RemoveLeftover(const std::string& name) const {
+  const bool held = handle_ >= 0 && name.find('\0') == std::string::npos;
+  // AtPath refers to the text it is given: it must outlive it.
+  const std::string path = held ? name : path_ + name;
+  const posix::AtPath place(path);
+  if (!place.Ok()) return false;
+  const int folder = held ? static_cast<int>(handle_) : place.Folder();
+  struct stat found {};
+  if (::fstatat(folder, place.Name(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(found.st_mode)) {
+    return false;
+  }
+  return ::unlinkat(folder, place.Name(), 0) == 0;
+}
+
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   const posix::AtPath place(path);
   if (!place.Ok()) return nullptr;

@@ -199,6 +199,17 @@ PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(0) 
 
 PhotoFolder::~PhotoFolder() = default;
 
+bool PhotoFolder::RemoveLeftover(const std::string& name) const {
+  const std::wstring path = win32::WidePath(path_ + name);
+  if (path.empty()) return false;
+  // A folder, a link or junction, and a read-only file are none of this program's copies.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  constexpr DWORD kNotOurs =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotOurs) != 0) return false;
+  return DeleteFileW(path.c_str()) != 0;
+}
+
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.
   auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
