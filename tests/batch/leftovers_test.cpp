@@ -48,7 +48,7 @@ TEST_P(LeftoversTest, ARunRemovesOnlyTheTemporaryFilesBesideThePhotosItTreats) {
       {"not only letters and digits", "IMG_0001_JPG.bak.Ab-2Cd", photo, false},
       {"more after it", "IMG_0001_JPG.bak.Ab12Cd.old", photo, false},
       {"beside the photo's own name", "IMG_0001.JPG.Ab12Cd", photo, false},
-      {"another letter case (a name of its own)", "img_0001_jpg.bak.Ab12Cd", photo, false},
+      {"another letter case (a name of its own)", "img_0001_jpg.bak.Zz98Yy", photo, false},
       {"of a photo that is not there", "IMG_0002_JPG.bak.Ab12Cd", photo, false},
       {"of a photo of a kind switched off", "IMG_0003_CR2.bak.Ab12Cd", photo, false},
       {"in a subfolder not searched", "sub/IMG_0004_JPG.bak.Ab12Cd", photo, false},

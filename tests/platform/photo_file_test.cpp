@@ -8,19 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "photo_file_cases.h"
-#include "platform/faults.h"
 #include "platform/files.h"
-#include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
-#include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -31,7 +26,6 @@ namespace fs = std::filesystem;
 using test::At;
 using test::Bytes;
 using test::kOldTimes;
-using test::Names;
 using test::Pattern;
 using test::Show;
 using test::TempFolder;
