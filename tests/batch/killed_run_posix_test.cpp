@@ -63,13 +63,18 @@ TEST_P(KilledRunTest, TheNextRunLeavesNoTemporaryFileAndAWholeBackup) {
     int skip;            // calls at the point that pass before it
     bool temporaryLeft;  // what the kill leaves beside the photo
   };
-  const std::array<Case, 6> cases{{
+  const std::array<Case, 10> cases{{
       {"linked straight to its name", true, false, FaultPoint::kName, 0, false},
       {"replacing, before its temporary name", true, true, FaultPoint::kName, 0, false},
       {"replacing, before the rename", true, true, FaultPoint::kName, 1, true},
+      // The backup's times are set, then the photo's.
+      {"at the first time set", true, false, FaultPoint::kSetTimes, 0, false},
+      {"at the second time set", true, false, FaultPoint::kSetTimes, 1, false},
       {"no unnamed files, during the copy", false, false, FaultPoint::kCopyStep, 0, true},
       {"no unnamed files, before the rename", false, false, FaultPoint::kName, 0, true},
       {"no unnamed files, replacing, before the rename", false, true, FaultPoint::kName, 0, true},
+      {"no unnamed files, at the first time set", false, false, FaultPoint::kSetTimes, 0, false},
+      {"no unnamed files, at the second time set", false, false, FaultPoint::kSetTimes, 1, false},
   }};
   host_.options[Option::kBackup] = true;
   const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
@@ -88,15 +93,18 @@ TEST_P(KilledRunTest, TheNextRunLeavesNoTemporaryFileAndAWholeBackup) {
     ASSERT_TRUE(KilledAt(folder_ / card, std::move(rules)));
 
     const std::vector<std::string> names = test::Names(folder_ / card);
-    EXPECT_EQ(names.size() > (c.earlier ? 2u : 1u), c.temporaryLeft)
-        << ::testing::PrintToString(names);
+    const bool named = std::find(names.begin(), names.end(), "IMG_0001_JPG.bak") != names.end();
+    EXPECT_EQ(names.size() > (named ? 2u : 1u), c.temporaryLeft) << ::testing::PrintToString(names);
     EXPECT_EQ(MtimeUtc(photo), kOldUtc);
-    // Under the backup's name: the earlier backup, the whole new one, or nothing.
-    if (std::find(names.begin(), names.end(), "IMG_0001_JPG.bak") != names.end()) {
-      const Bytes under = ReadAll(backup);
-      EXPECT_TRUE(under == test::MakeJpeg() || (c.earlier && under == earlier));
+    // Under the backup's name: the earlier backup, or the whole new one with the photo's old time
+    // where unnamed files are made (elsewhere its times come once it is named), or nothing.
+    if (named && !(c.earlier && ReadAll(backup) == earlier)) {
+      EXPECT_EQ(ReadAll(backup), test::MakeJpeg());
+      if (c.unnamedFiles) {
+        EXPECT_EQ(MtimeUtc(backup), kOldUtc);
+      }
     } else {
-      EXPECT_FALSE(c.earlier);
+      EXPECT_EQ(named, c.earlier);
     }
 
     batch_.WMDropFiles({folder_ / card});

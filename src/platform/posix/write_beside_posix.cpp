@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/faults.h"
 #include "platform/posix/at_path_posix.h"
@@ -142,36 +143,59 @@ bool RenameOverTarget(const NameIn& place, const std::string& temporary) {
 }
 
 // A handle on the file that outlives its descriptor without holding it open (O_PATH), so that
-// its times can be set once it is closed without looking its name up again, which costs a round
-// trip on a network share. -1 without /proc.
+// its times can be read and set once it is closed without looking its name up again, which costs
+// a round trip on a network share. -1 without /proc.
 int PathHandle(int fd) {
   return ::open(ProcPath(fd).c_str(), O_PATH | O_CLOEXEC);
 }
 
-// Sets the times of the named, closed file, through its handle where there is one (else by its
-// name), and reads its last-write time back.
-void SetNamedTimes(int handle, const NameIn& place, NewFileTimes& times) {
-  const timespec values[2] = {times.access, times.lastWrite};
+// Fills the new file and gives it its mode and, with times, its times: it has them from the
+// moment it has a name, should the process end right then.
+bool FillNew(int fd, const std::string& name, std::optional<mode_t> mode, bool durable,
+             const std::function<bool(int fd)>& fill, const NewFileTimes* times) {
+  if (!GiveMode(fd, mode) || !fill(fd)) return false;
+  if (times != nullptr) {
+    const timespec values[2] = {times->access, times->lastWrite};
+    if (!SetFileTimes(fd, nullptr, values, 0, name)) return false;
+  }
+  return !durable || ::fsync(fd) == 0;
+}
+
+// The last-write time of the named file, through its handle where there is one (else by name).
+std::optional<FileInstant> LastWriteOf(int handle, const NameIn& place) {
   struct statx stored {};
-  bool read;
+  const bool read = handle >= 0 ? ::statx(handle, "", AT_EMPTY_PATH, STATX_MTIME, &stored) == 0
+                                : ::statx(place.folder, place.name.c_str(), AT_SYMLINK_NOFOLLOW,
+                                          STATX_MTIME, &stored) == 0;
+  if (!read || (stored.stx_mask & STATX_MTIME) == 0) return std::nullopt;
+  return FileInstant{stored.stx_mtime.tv_sec, stored.stx_mtime.tv_nsec};
+}
+
+// Gives the named, closed file its times, unless they were set before it was named and read
+// back so, and reads its last-write time back. Through its handle where there is one (which
+// costs no second lookup on a share), else by name.
+void KeepTimes(int handle, const NameIn& place, NewFileTimes& times, bool setBefore) {
+  const FileInstant asked{times.lastWrite.tv_sec,
+                          static_cast<std::uint32_t>(times.lastWrite.tv_nsec)};
+  if (setBefore) {
+    times.stored = LastWriteOf(handle, place);
+    if (times.stored == asked) return;
+  }
+  const timespec values[2] = {times.access, times.lastWrite};
   if (handle >= 0) {
     SetFileTimes(AT_FDCWD, ProcPath(handle).c_str(), values, 0, place.name);
-    read = ::statx(handle, "", AT_EMPTY_PATH, STATX_MTIME, &stored) == 0;
   } else {
     SetFileTimes(place.folder, place.name.c_str(), values, AT_SYMLINK_NOFOLLOW, place.name);
-    read =
-        ::statx(place.folder, place.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MTIME, &stored) == 0;
   }
-  times.stored.reset();
-  if (read && (stored.stx_mask & STATX_MTIME) != 0) {
-    times.stored = FileInstant{stored.stx_mtime.tv_sec, stored.stx_mtime.tv_nsec};
-  }
+  times.stored = LastWriteOf(handle, place);
 }
 
 // Fills a file that has no name until it is whole. Without an earlier target it is then linked
 // straight to the target's name; else it is linked to a temporary name and renamed over the
-// target, so that replacing stays one atomic step. Empty when the file system makes no unnamed
-// files, or names none (then a named file is written).
+// target, so that replacing stays one atomic step. Its times are set before it has a name: the
+// file systems that make unnamed files keep them, and a process killed once it is named leaves
+// it with them. Empty when the file system makes no unnamed files, or names none (then a named
+// file is written).
 std::optional<bool> WriteUnnamed(const NameIn& place, bool noEarlier, std::optional<mode_t> mode,
                                  bool durable, const std::function<bool(int fd)>& fill,
                                  NewFileTimes* times) {
@@ -184,7 +208,7 @@ std::optional<bool> WriteUnnamed(const NameIn& place, bool noEarlier, std::optio
                   CreationMode(mode));
   }
   if (fd < 0) return std::nullopt;
-  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
+  bool ok = FillNew(fd, place.name, mode, durable, fill, times);
   // The name the file has now: the target's, a temporary one, or none.
   std::string linked;
   Named named = Named::kTaken;
@@ -207,7 +231,7 @@ std::optional<bool> WriteUnnamed(const NameIn& place, bool noEarlier, std::optio
     if (ok) linked = place.name;
   }
   if (!ok && !linked.empty()) ::unlinkat(place.folder, linked.c_str(), 0);
-  if (ok && times != nullptr) SetNamedTimes(handle, place, *times);
+  if (ok && times != nullptr) KeepTimes(handle, place, *times, true);
   if (handle >= 0) ::close(handle);
   return ok;
 }
@@ -231,7 +255,8 @@ bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
   }
 
   // A file system without unnamed files (FAT on a memory card, network shares): the new file has
-  // a temporary name from the start, and is removed again on any failure.
+  // a temporary name from the start, and is removed again on any failure. Its times are set once
+  // it is closed and named: FUSE drivers and SMB servers set times of their own at either.
   std::string temporary;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -242,13 +267,13 @@ bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
   }
   if (fd < 0) return false;
 
-  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
+  bool ok = FillNew(fd, target.name, mode, durable, fill, nullptr);
   const int handle = ok && times != nullptr ? PathHandle(fd) : -1;
   // A failed close of a written file counts as a failed write (NFS reports errors there).
   if (::close(fd) != 0) ok = false;
   if (ok) ok = RenameOverTarget(target, temporary);
   if (!ok) ::unlinkat(target.folder, temporary.c_str(), 0);
-  if (ok && times != nullptr) SetNamedTimes(handle, target, *times);
+  if (ok && times != nullptr) KeepTimes(handle, target, *times, false);
   if (handle >= 0) ::close(handle);
   return ok;
 }

@@ -27,8 +27,10 @@ struct NameIn {
   bool lookFirst = true;
 };
 
-// The times a new file gets once it is whole, closed and named: some FUSE drivers and SMB
-// servers give a file times of their own when it is closed or renamed, over any set before.
+// The times a new file gets. An unnamed file gets them before it is named, so that it has them
+// whenever it has a name, and again once named where that put others there; a file written
+// under a temporary name gets them once it is closed and renamed, since fusefat and Samba
+// servers give a file times of their own when it is closed or renamed.
 struct NewFileTimes {
   timespec access{};
   timespec lastWrite{};
@@ -46,8 +48,8 @@ struct NewFileTimes {
 // system makes no unnamed files, it has a temporary name (the target's and TemporarySuffix) and
 // is renamed over the target: a process killed meanwhile leaves that temporary file. An earlier
 // target that is a folder, that nobody may write (no write bit, whoever runs the program), or
-// that cannot be examined, is kept and nothing is written. With times, they are set once the
-// file is named. False on any failure; no new file is left behind then.
+// that cannot be examined, is kept and nothing is written. With times, they are set and read
+// back (NewFileTimes). False on any failure; no new file is left behind then.
 bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill, NewFileTimes* times = nullptr);
 // The same for a target given as a path.
