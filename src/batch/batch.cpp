@@ -189,6 +189,7 @@ void Batch::WalkFolder(const std::string& path) {
   // is not whole.
   const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
   const bool backups = host_.IsChecked(Option::kBackup);
+  const Leftovers leftovers(listing);
   std::shared_ptr<const PhotoFolder> photoFolder;
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
@@ -196,9 +197,11 @@ void Batch::WalkFolder(const std::string& path) {
       if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       job.folder = photoFolder;
-      if (backups && listingTells && !listing.MayHold(BackupName(job.logName))) {
+      const std::string backup = BackupName(job.logName);
+      if (backups && listingTells && !listing.MayHold(backup)) {
         job.earlierBackup = Earlier::kNotListed;
       }
+      job.leftovers = leftovers.Of(backup);
       FileStep(std::move(job));
     }
     return true;

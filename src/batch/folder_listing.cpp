@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/temporary_name.h"
 
 namespace shotdater {
 
@@ -54,6 +55,24 @@ bool FolderListing::MayHold(std::string_view name) const {
       sorted_.begin(), sorted_.end(), name,
       [this](std::uint32_t at, std::string_view wanted) { return FoldedLess(NameAt(at), wanted); });
   return found != sorted_.end() && !FoldedLess(name, NameAt(*found));
+}
+
+Leftovers::Leftovers(const FolderListing& listing) {
+  listing.Each([this](std::string_view name, bool isFolder) {
+    const std::string_view target = TargetOfTemporary(name);
+    if (!isFolder && !target.empty()) found_.emplace_back(target, name);
+    return true;
+  });
+  std::sort(found_.begin(), found_.end());
+}
+
+std::vector<std::string> Leftovers::Of(std::string_view target) const {
+  std::vector<std::string> names;
+  auto at = std::lower_bound(found_.begin(), found_.end(), target,
+                             [](const std::pair<std::string, std::string>& entry,
+                                std::string_view wanted) { return entry.first < wanted; });
+  for (; at != found_.end() && at->first == target; ++at) names.push_back(at->second);
+  return names;
 }
 
 }  // namespace shotdater

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shotdater {
@@ -47,6 +48,19 @@ class FolderListing {
   bool failed_ = false;
   mutable std::vector<std::uint32_t> sorted_;  // where each name starts, in ASCII-folded order
   mutable bool indexed_ = false;
+};
+
+// The files of a listing that have a temporary name (platform/temporary_name.h), by the name of
+// their target: few or none in a folder, so that asking for a target's costs next to nothing.
+class Leftovers {
+ public:
+  explicit Leftovers(const FolderListing& listing);
+
+  // The temporary files the listing held of exactly that target, letter case included.
+  std::vector<std::string> Of(std::string_view target) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> found_;  // target, temporary name; sorted
 };
 
 }  // namespace shotdater

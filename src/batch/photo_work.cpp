@@ -10,6 +10,10 @@ namespace shotdater {
 
 bool TreatPhoto(const PhotoJob& job, LineSink& log) {
   Log(log, Message::kFileName, {job.logName});
+  // Never the only copy of anything: a run killed before the backup was in place had not yet
+  // stamped the photo, which still has those bytes and that time, and gets a fresh backup when
+  // backups are on. A removal that fails leaves the file to a later run.
+  for (const std::string& leftover : job.leftovers) job.folder->RemoveLeftover(leftover);
   // One open for the reader and the stamping step alike; closed before the window gets its
   // turn, so that no photo stays open while other messages run. Each photo has its own date
   // text, so photos treated side by side never share one.

@@ -32,6 +32,9 @@ struct PhotoJob {
   std::shared_ptr<const PhotoFolder> folder;
   // Whether the photo's backup may already be there: not when the listing held no such name.
   Earlier earlierBackup = Earlier::kMayExist;
+  // Temporary files of the photo's backup that the folder's listing held, left by a run that
+  // was killed or lost its power while it made one: removed before the photo is treated.
+  std::vector<std::string> leftovers;
 };
 
 // Treats the photo and writes its lines to log: its name, then the reader's failure or the

@@ -44,9 +44,9 @@ constexpr std::string_view kUsage =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 all went well, 1 the log has a failure line or could not be written,\n"
-    "2 usage error, or TZ names a time zone whose data cannot be read (nothing touched),\n"
-    "128+N stopped by signal N (the photo being copied keeps its time).\n";
+    "Exit status: 0 all went well, 1 the log has a failure line or could not be written, or\n"
+    "a path given does not exist, 2 usage error, or TZ names a time zone whose data cannot be\n"
+    "read (nothing touched), 128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // More would only hold more files open: a network share is kept busy by far fewer.
 constexpr unsigned kMaxJobs = 64;
@@ -174,11 +174,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   // The window passes over a dropped item that is not there without a line; a script's caller
-  // still hears of a mistyped path, on standard error, where the log is not disturbed.
+  // still hears of a mistyped path, on standard error, where the log is not disturbed, and by
+  // the status: a share that unmounted itself (sshfs when its server dies) is no success.
   const bool anyKind = host.options[Option::kJpg] || host.options[Option::kCr2];
+  bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {
       err << "shotdater-cli: " << path << ": no such file or folder\n";
+      missing = true;
     }
   }
 
@@ -192,7 +195,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
-  return host.sawFailure || !logWritten ? kExitFailures : kExitOk;
+  return host.sawFailure || missing || !logWritten ? kExitFailures : kExitOk;
 }
 
 Language CliLanguage(const std::vector<std::string>& args) {

@@ -12,7 +12,8 @@ namespace shotdater {
 
 // Exit statuses of shotdater-cli.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailures = 1;  // the log has at least one failure line
+// The log has at least one failure line, or a path given does not exist.
+inline constexpr int kExitFailures = 1;
 inline constexpr int kExitUsage = 2;
 // A batch stopped by a signal exits with kExitSignal plus the signal's number.
 inline constexpr int kExitSignal = 128;

@@ -14,6 +14,8 @@ enum class FaultPoint {
   kListNext,     // the next entry of a folder's listing is read
   kCopyStep,     // a step of a backup copy moves bytes
   kUnnamed,      // an unnamed file is made in a folder (O_TMPFILE on Linux)
+  kName,         // a whole new file gets a name (linked or renamed into place): what it is named
+  kSetTimes,     // a file's times are set (a photo's, a backup's once it is named)
   kThreadStart,  // a worker thread is started (any fault: the system refuses it)
 };
 
@@ -24,6 +26,7 @@ enum class Fault {
   kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
   kUnsupported,  // is refused by the file system (EOPNOTSUPP)
   kEndsEarly,    // a copy step finds the end of the file
+  kIgnored,      // reports success and does nothing, as some FUSE drivers do with times
 };
 
 // Called at each point with what is being touched (a path, or a name in its folder). Called

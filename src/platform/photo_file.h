@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_instant.h"
@@ -31,10 +32,23 @@ class PhotoFolder {
 
   const std::string& Path() const { return path_; }
 
+  // Removes the regular file of that name in the folder (never a folder or a link): a temporary
+  // file that a killed run left beside a photo's backup. False when nothing was removed.
+  bool RemoveLeftover(const std::string& name) const;
+
  private:
   friend class PhotoFile;
   std::string path_;
   std::intptr_t handle_;  // the system's handle of the open folder, when it could be opened
+};
+
+// What a backup copy came to.
+struct CopyResult {
+  bool whole = false;  // the copy is in place under its name, whole
+  // Its last-write time, read back once it was complete, closed and named; none when it could
+  // not be read. Some file systems set a new file's time themselves, at its close or rename.
+  std::optional<FileInstant> lastWrite;
+  explicit operator bool() const { return whole; }
 };
 
 // A photo opened once for the whole of its treatment: the reader reads its header through it,
@@ -60,23 +74,29 @@ class PhotoFile {
   // stored, which may differ from what was asked. False when it cannot be read.
   virtual bool LastWrite(FileInstant& time) = 0;
   // Copies the file to target beside it (a whole path; in the photo's folder, that folder's
-  // handle is used) through a temporary file renamed into place. The copy is whole or not made:
-  // it must hold exactly the size the file had when it was opened, and the file must still have
-  // that size afterwards. The copy has the photo's permissions, made so from the start where
-  // the process's file mode mask allows. With Earlier::kMayExist, an earlier target that is
-  // read-only, a folder, or that cannot be examined is kept and the copy fails; with kNotListed
-  // the target is not looked for. Stops, removes its temporary file and fails when a stop is
-  // requested. Windows closes its handle for the copy and opens the file again, for writing
-  // only, afterwards.
-  bool CopyTo(const std::string& target, Earlier earlier = Earlier::kMayExist) {
+  // handle is used). The copy is whole or not made: it must hold exactly the size the file had
+  // when it was opened, and the file must still have that size afterwards. Without an earlier
+  // target the finished copy is given the target's name at once where the system can (Linux:
+  // it has no name at all until then); an earlier target is replaced through a temporary name
+  // (TemporarySuffix) renamed over it. Once complete, closed and named, the copy gets the
+  // times the photo had when it was opened (Windows: its last-write time, as the copy made
+  // it), which are then read back. The copy has the photo's permissions, made so from the start
+  // where the process's file mode mask allows. With Earlier::kMayExist, an earlier target that
+  // is read-only, a folder, or that cannot be examined is kept and the copy fails; with
+  // kNotListed the target is not looked for. Stops, removes its temporary file and fails when a
+  // stop is requested. Windows closes its handle for the copy and opens the file again, for
+  // writing only, afterwards.
+  CopyResult CopyTo(const std::string& target, Earlier earlier = Earlier::kMayExist) {
     return Copy(target, earlier);
   }
-  // Sets the last-write time alone, through the open file; false when the system refuses it or
-  // the file is no longer the regular file that was opened.
+  // Sets the last-write time, through the open file; false when the system refuses it or the
+  // file is no longer the regular file that was opened. The access time stays as it was when the
+  // file was opened: on Linux it is set to that as well, since some FUSE drivers (exFAT, FAT)
+  // ignore a time left out and would then keep neither.
   virtual bool SetLastWrite(const FileInstant& time) = 0;
 
  protected:
-  virtual bool Copy(const std::string& target, Earlier earlier) = 0;
+  virtual CopyResult Copy(const std::string& target, Earlier earlier) = 0;
 };
 
 }  // namespace shotdater

@@ -52,11 +52,16 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
   const bool keepEarlier = makeBackup && earlier == Earlier::kMayExist &&
                            AlreadyStamped(dateText, oldInstant) &&
                            KindOfPath(backup) == PathKind::kFile;
-  if (makeBackup && !keepEarlier && !photo.CopyTo(backup, earlier)) {
+  if (makeBackup && !keepEarlier) {
+    const CopyResult copy = photo.CopyTo(backup, earlier);
     // An interrupted copy is no failure of the backup: the user asked to stop, and a photo
     // whose backup was not made keeps its time.
-    if (StopRequested()) return;
-    Log(log, Message::kBackupFailed);
+    if (!copy && StopRequested()) return;
+    // A backup is the photo as it was, its time included: one that a file system gave a time
+    // of its own holds the bytes but not the time the photo is about to lose.
+    if (!copy || !copy.lastWrite || !KeptAsAsked(oldInstant, *copy.lastWrite)) {
+      Log(log, Message::kBackupFailed);
+    }
   }
 
   const TDateTime newTime = StrToDateTime(dateText);

@@ -103,10 +103,15 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
                                       "raw.CR2", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(BackupName(good))));
 
-  // A path that is not there is passed over like in the window, and named on standard error.
-  EXPECT_EQ(Run({"--no-backup", folder_ / "missing.jpg"}), kExitOk);
-  EXPECT_EQ(out_.str(), "");
+  // A path that is not there (a share that unmounted itself) is passed over like in the window,
+  // named on standard error, and fails the run; the paths beside it are still treated.
+  SetMtimeUtc(good, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+  EXPECT_EQ(Run({"--no-backup", folder_ / "missing.jpg", good}), kExitFailures);
+  EXPECT_EQ(OutLines(),
+            (std::vector<std::string>{"good.jpg", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
   EXPECT_EQ(err_.str(), "shotdater-cli: " + folder_ / "missing.jpg" + ": no such file or folder\n");
+  EXPECT_EQ(Run({"--no-backup", folder_ / "gone"}), kExitFailures);
+  EXPECT_EQ(out_.str(), "");
 
   EXPECT_EQ(Run({"--no-backup", good, shortRaw}), kExitFailures);
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "photo_file_cases.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/stop.h"
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::Pattern;
 using test::TempFolder;
 
 struct stat StatOf(const std::string& path) {
@@ -39,13 +41,6 @@ struct stat StatOf(const std::string& path) {
 void SetTimes(const std::string& path, timespec access, timespec modification) {
   const timespec times[2] = {access, modification};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
-Bytes Pattern(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
-  return bytes;
 }
 
 // Links are followed; the rest of what both systems tell apart is in files_test.cpp.

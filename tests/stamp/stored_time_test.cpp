@@ -40,7 +40,7 @@ class ForgetfulPhotoFile : public PhotoFile {
   std::vector<FileInstant> asked;
 
  protected:
-  bool Copy(const std::string& target, Earlier earlier) override {
+  CopyResult Copy(const std::string& target, Earlier earlier) override {
     return real_->CopyTo(target, earlier);
   }
 

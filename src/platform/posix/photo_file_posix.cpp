@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/buffered_read_stream.h"
@@ -20,6 +21,7 @@
 #include "platform/posix/file_mode_posix.h"
 #include "platform/posix/write_beside_posix.h"
 #include "platform/stop.h"
+#include "platform/temporary_name.h"
 
 namespace shotdater {
 
@@ -136,9 +138,11 @@ class PosixPhotoFile final : public PhotoFile {
 
   bool SetLastWrite(const FileInstant& time) override {
     if (!writable_) return false;
+    // The access time as the open found it, given again rather than left out: exfat-fuse,
+    // fusefat and smbnetfs ignore a call that leaves a time out, and would keep neither.
     const timespec times[2] = {
-        {0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-    if (::futimens(fd_, times) != 0) return false;
+        status_.st_atim, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+    if (!posix::SetFileTimes(fd_, nullptr, times, 0, {})) return false;
     // Read back what the file system stored; a file deleted or replaced meanwhile is no longer
     // the photo at its path.
     struct stat stored {};
@@ -148,30 +152,27 @@ class PosixPhotoFile final : public PhotoFile {
   }
 
  protected:
-  bool Copy(const std::string& target, Earlier earlier) override {
-    if (!writable_) return false;
+  CopyResult Copy(const std::string& target, Earlier earlier) override {
+    if (!writable_) return {};
     const int in = fd_;
     const struct stat& source = status_;
-    const auto fill = [in, &source](int out) {
-      // The backup keeps the photo's old times.
-      const timespec times[2] = {source.st_atim, source.st_mtim};
-      return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
-    };
+    const auto fill = [in, &source](int out) { return CopyContents(in, out, source.st_size); };
+    // The backup keeps the photo's old times.
+    posix::NewFileTimes times{source.st_atim, source.st_mtim, {}};
     const mode_t mode = source.st_mode & 07777 & ~(S_ISUID | S_ISGID);
     const bool lookFirst = earlier == Earlier::kMayExist;
-    // A target in the photo's open folder is reached through it, without walking its path.
-    if (folder_ && folderHandle_ >= 0) {
-      const std::string& folder = folder_->Path();
-      if (target.size() > folder.size() && target.compare(0, folder.size(), folder) == 0 &&
-          target.find('/', folder.size()) == std::string::npos) {
-        return posix::WriteBeside(
-            posix::NameIn{folderHandle_, target.substr(folder.size()), lookFirst}, mode, false,
-            fill);
-      }
+    bool whole;
+    if (const std::optional<std::string> name = NameInFolder(target)) {
+      // A target in the photo's open folder is reached through it, without walking its path.
+      whole = posix::WriteBeside(posix::NameIn{folderHandle_, *name, lookFirst}, mode, false, fill,
+                                 &times);
+    } else {
+      const posix::AtPath place(target, kTemporarySuffixLength);
+      whole =
+          place.Ok() && posix::WriteBeside(posix::NameIn{place.Folder(), place.Name(), lookFirst},
+                                           mode, false, fill, &times);
     }
-    const posix::AtPath place(target, posix::kSiblingSuffixLength);
-    return place.Ok() && posix::WriteBeside(posix::NameIn{place.Folder(), place.Name(), lookFirst},
-                                            mode, false, fill);
+    return CopyResult{whole, whole ? times.stored : std::nullopt};
   }
 
  private:
@@ -179,6 +180,17 @@ class PosixPhotoFile final : public PhotoFile {
   struct stat status_;
   bool writable_;
   DescriptorStream stream_;
+  // The name of target in the photo's open folder, when it lies there.
+  std::optional<std::string> NameInFolder(const std::string& target) const {
+    if (!folder_ || folderHandle_ < 0) return std::nullopt;
+    const std::string& folder = folder_->Path();
+    if (target.size() <= folder.size() || target.compare(0, folder.size(), folder) != 0 ||
+        target.find('/', folder.size()) != std::string::npos) {
+      return std::nullopt;
+    }
+    return target.substr(folder.size());
+  }
+
   std::shared_ptr<const PhotoFolder> folder_;  // kept open while the photo is
   int folderHandle_;
 };
@@ -233,6 +245,21 @@ PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1)
 
 PhotoFolder::~PhotoFolder() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool PhotoFolder::RemoveLeftover(const std::string& name) const {
+  const bool held = handle_ >= 0 && name.find('\0') == std::string::npos;
+  // AtPath refers to the text it is given: it must outlive it.
+  const std::string path = held ? name : path_ + name;
+  const posix::AtPath place(path);
+  if (!place.Ok()) return false;
+  const int folder = held ? static_cast<int>(handle_) : place.Folder();
+  struct stat found {};
+  if (::fstatat(folder, place.Name(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(found.st_mode)) {
+    return false;
+  }
+  return ::unlinkat(folder, place.Name(), 0) == 0;
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {

@@ -6,35 +6,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 
 #include "platform/faults.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_mode_posix.h"
+#include "platform/temporary_name.h"
 
 namespace shotdater::posix {
-
-namespace {
-
-// A name for the new file: the target's name and six letters, as mkstemp makes them, but in the
-// target's folder as opened, which mkstemp cannot take.
-std::string SiblingName(const std::string& targetName, unsigned attempt) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  std::uint64_t seed = static_cast<std::uint64_t>(now.tv_nsec) ^
-                       (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                       (attempt * 0x9E3779B97F4A7C15u);
-  std::string name = targetName + ".";
-  for (int i = 0; i < 6; ++i) {
-    seed = seed * 6364136223846793005u + 1442695040888963407u;
-    name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
-  }
-  return name;
-}
-
-}  // namespace
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -49,12 +27,31 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+bool SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
+                  std::string_view what) {
+  switch (InjectedFault(FaultPoint::kSetTimes, what)) {
+    case Fault::kNone:
+      // The C library takes no name for the open file itself as an error.
+      return (name == nullptr ? ::futimens(at, times) : ::utimensat(at, name, times, flags)) == 0;
+    case Fault::kIgnored:
+      return true;
+    default:
+      errno = EIO;
+      return false;
+  }
+}
+
 namespace {
 
-// The earlier target, when there is one, may be replaced: only a target known to be absent, or
-// a file that someone may write, is. A check that fails for another reason than absence (a
-// failing disk, a link that loops) keeps whatever may be there.
-bool MayReplace(const NameIn& place) {
+enum class EarlierTarget {
+  kNone,         // nothing has the target's name
+  kReplaceable,  // a file that someone may write
+  kKept,         // anything else, or what could not be examined
+};
+
+// A check that fails for another reason than absence (a failing disk, a link that loops) keeps
+// whatever may be there.
+EarlierTarget Examine(const NameIn& place) {
   struct stat earlier {};
   int result;
   do {
@@ -66,9 +63,10 @@ bool MayReplace(const NameIn& place) {
       result = ::fstatat(place.folder, place.name.c_str(), &earlier, 0);
     }
   } while (result != 0 && errno == EINTR);
-  if (result != 0) return errno == ENOENT;
+  if (result != 0) return errno == ENOENT ? EarlierTarget::kNone : EarlierTarget::kKept;
   // Root could rename over a read-only file; the user who made it read-only meant to keep it.
-  return !S_ISDIR(earlier.st_mode) && (earlier.st_mode & kAnyWrite) != 0;
+  const bool replaceable = !S_ISDIR(earlier.st_mode) && (earlier.st_mode & kAnyWrite) != 0;
+  return replaceable ? EarlierTarget::kReplaceable : EarlierTarget::kKept;
 }
 
 // The folder part of a name as AtPath gives it ("." for a name without one).
@@ -78,7 +76,8 @@ std::string FolderOfName(const std::string& name) {
   return slash == 0 ? std::string("/") : name.substr(0, slash);
 }
 
-// The name of a file without one, which links it into a folder.
+// The name of an open file that reaches it whatever its name: it links an unnamed file into a
+// folder, and sets the times of a file after its close.
 std::string ProcPath(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
@@ -99,36 +98,107 @@ bool GiveMode(int fd, std::optional<mode_t> mode) {
   return ::fchmod(fd, *mode) == 0;
 }
 
-enum class Named { kDone, kFailed, kCannot };
+// False, with errno set, when a test makes the naming fail (or ends the process there, as a kill
+// would).
+bool NamingRefused(const std::string& name) {
+  if (InjectedFault(FaultPoint::kName, name) == Fault::kNone) return false;
+  errno = EIO;
+  return true;
+}
 
-// Gives the unnamed file a name beside the target, one that nothing had. kCannot when the system
-// cannot name it at all (no /proc and no right to link by descriptor), so that a named file is
-// written instead.
-Named NameBeside(int fd, const NameIn& place, std::string& siblingName) {
-  const std::string& targetName = place.name;
+enum class Named {
+  kDone,
+  kTaken,   // something has that name already
+  kFailed,  // the system refused for another reason
+  kCannot,  // the system names no unnamed file at all (no /proc, no right to link by descriptor)
+};
+
+// Links the unnamed file to name in folder; never replaces what has that name.
+Named Link(int fd, int folder, const std::string& name) {
+  if (NamingRefused(name)) return Named::kFailed;
+  if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return Named::kDone;
+  }
+  if (errno == EEXIST) return Named::kTaken;
+  if (errno != ENOENT) return Named::kFailed;
+  // No /proc: linking by the descriptor itself needs a privilege that root has.
+  if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return Named::kDone;
+  if (errno == EEXIST) return Named::kTaken;
+  return errno == ENOENT || errno == EPERM ? Named::kCannot : Named::kFailed;
+}
+
+// Links the unnamed file to a temporary name beside the target, one that nothing had.
+Named LinkTemporary(int fd, const NameIn& place, std::string& temporary) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    siblingName = SiblingName(targetName, attempt);
-    if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), place.folder, siblingName.c_str(),
-                 AT_SYMLINK_FOLLOW) == 0) {
-      return Named::kDone;
-    }
-    if (errno == EEXIST) continue;
-    if (errno != ENOENT) return Named::kFailed;
-    // No /proc: linking by the descriptor itself needs a privilege that root has.
-    if (::linkat(fd, "", place.folder, siblingName.c_str(), AT_EMPTY_PATH) == 0) {
-      return Named::kDone;
-    }
-    if (errno == EEXIST) continue;
-    return errno == ENOENT || errno == EPERM ? Named::kCannot : Named::kFailed;
+    temporary = place.name + TemporarySuffix(attempt);
+    const Named named = Link(fd, place.folder, temporary);
+    if (named != Named::kTaken) return named;
   }
   return Named::kFailed;
 }
 
-// Fills a file that has no name until it is whole, then names it and renames it over the
-// target: a process killed at any moment before leaves nothing beside the target. Empty when
-// the file system makes no unnamed files, or names none (then a named file is written).
-std::optional<bool> WriteUnnamed(const NameIn& place, std::optional<mode_t> mode, bool durable,
-                                 const std::function<bool(int fd)>& fill) {
+bool RenameOverTarget(const NameIn& place, const std::string& temporary) {
+  return !NamingRefused(place.name) &&
+         ::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) == 0;
+}
+
+// A handle on the file that outlives its descriptor without holding it open (O_PATH), so that
+// its times can be read and set once it is closed without looking its name up again, which costs
+// a round trip on a network share. -1 without /proc.
+int PathHandle(int fd) {
+  return ::open(ProcPath(fd).c_str(), O_PATH | O_CLOEXEC);
+}
+
+// Fills the new file and gives it its mode and, with times, its times: it has them from the
+// moment it has a name, should the process end right then.
+bool FillNew(int fd, const std::string& name, std::optional<mode_t> mode, bool durable,
+             const std::function<bool(int fd)>& fill, const NewFileTimes* times) {
+  if (!GiveMode(fd, mode) || !fill(fd)) return false;
+  if (times != nullptr) {
+    const timespec values[2] = {times->access, times->lastWrite};
+    if (!SetFileTimes(fd, nullptr, values, 0, name)) return false;
+  }
+  return !durable || ::fsync(fd) == 0;
+}
+
+// The last-write time of the named file, through its handle where there is one (else by name).
+std::optional<FileInstant> LastWriteOf(int handle, const NameIn& place) {
+  struct statx stored {};
+  const bool read = handle >= 0 ? ::statx(handle, "", AT_EMPTY_PATH, STATX_MTIME, &stored) == 0
+                                : ::statx(place.folder, place.name.c_str(), AT_SYMLINK_NOFOLLOW,
+                                          STATX_MTIME, &stored) == 0;
+  if (!read || (stored.stx_mask & STATX_MTIME) == 0) return std::nullopt;
+  return FileInstant{stored.stx_mtime.tv_sec, stored.stx_mtime.tv_nsec};
+}
+
+// Gives the named, closed file its times, unless they were set before it was named and read
+// back so, and reads its last-write time back. Through its handle where there is one (which
+// costs no second lookup on a share), else by name.
+void KeepTimes(int handle, const NameIn& place, NewFileTimes& times, bool setBefore) {
+  const FileInstant asked{times.lastWrite.tv_sec,
+                          static_cast<std::uint32_t>(times.lastWrite.tv_nsec)};
+  if (setBefore) {
+    times.stored = LastWriteOf(handle, place);
+    if (times.stored == asked) return;
+  }
+  const timespec values[2] = {times.access, times.lastWrite};
+  if (handle >= 0) {
+    SetFileTimes(AT_FDCWD, ProcPath(handle).c_str(), values, 0, place.name);
+  } else {
+    SetFileTimes(place.folder, place.name.c_str(), values, AT_SYMLINK_NOFOLLOW, place.name);
+  }
+  times.stored = LastWriteOf(handle, place);
+}
+
+// Fills a file that has no name until it is whole. Without an earlier target it is then linked
+// straight to the target's name; else it is linked to a temporary name and renamed over the
+// target, so that replacing stays one atomic step. Its times are set before it has a name: the
+// file systems that make unnamed files keep them, and a process killed once it is named leaves
+// it with them. Empty when the file system makes no unnamed files, or names none (then a named
+// file is written).
+std::optional<bool> WriteUnnamed(const NameIn& place, bool noEarlier, std::optional<mode_t> mode,
+                                 bool durable, const std::function<bool(int fd)>& fill,
+                                 NewFileTimes* times) {
   const std::string folderPart = FolderOfName(place.name);
   int fd;
   if (InjectedFault(FaultPoint::kUnnamed, place.name) != Fault::kNone) {
@@ -138,19 +208,31 @@ std::optional<bool> WriteUnnamed(const NameIn& place, std::optional<mode_t> mode
                   CreationMode(mode));
   }
   if (fd < 0) return std::nullopt;
-  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
-  std::string siblingName;
-  Named named = Named::kFailed;
-  if (ok) {
-    named = NameBeside(fd, place, siblingName);
-    ok = named == Named::kDone;
+  bool ok = FillNew(fd, place.name, mode, durable, fill, times);
+  // The name the file has now: the target's, a temporary one, or none.
+  std::string linked;
+  Named named = Named::kTaken;
+  if (ok && noEarlier) {
+    named = Link(fd, place.folder, place.name);
+    if (named == Named::kDone) linked = place.name;
   }
+  // An earlier target, or one that appeared meanwhile, is replaced.
+  if (ok && named == Named::kTaken) {
+    std::string temporary;
+    named = LinkTemporary(fd, place, temporary);
+    if (named == Named::kDone) linked = temporary;
+  }
+  ok = ok && named == Named::kDone;
+  const int handle = ok && times != nullptr ? PathHandle(fd) : -1;
   if (::close(fd) != 0) ok = false;
   if (named == Named::kCannot) return std::nullopt;
-  if (ok) {
-    ok = ::renameat(place.folder, siblingName.c_str(), place.folder, place.name.c_str()) == 0;
+  if (ok && linked != place.name) {
+    ok = RenameOverTarget(place, linked);
+    if (ok) linked = place.name;
   }
-  if (!ok && named == Named::kDone) ::unlinkat(place.folder, siblingName.c_str(), 0);
+  if (!ok && !linked.empty()) ::unlinkat(place.folder, linked.c_str(), 0);
+  if (ok && times != nullptr) KeepTimes(handle, place, *times, true);
+  if (handle >= 0) ::close(handle);
   return ok;
 }
 
@@ -158,37 +240,41 @@ std::optional<bool> WriteUnnamed(const NameIn& place, std::optional<mode_t> mode
 
 bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill) {
-  const AtPath place(target, kSiblingSuffixLength);
+  const AtPath place(target, kTemporarySuffixLength);
   if (!place.Ok()) return false;
   return WriteBeside(NameIn{place.Folder(), place.Name()}, mode, durable, fill);
 }
 
 bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
-                 const std::function<bool(int fd)>& fill) {
-  if (target.lookFirst && !MayReplace(target)) return false;
-  if (const std::optional<bool> written = WriteUnnamed(target, mode, durable, fill)) {
+                 const std::function<bool(int fd)>& fill, NewFileTimes* times) {
+  const EarlierTarget earlier = target.lookFirst ? Examine(target) : EarlierTarget::kNone;
+  if (earlier == EarlierTarget::kKept) return false;
+  if (const std::optional<bool> written =
+          WriteUnnamed(target, earlier == EarlierTarget::kNone, mode, durable, fill, times)) {
     return *written;
   }
 
-  // A file system without unnamed files (FAT on a memory card, some network shares): the new
-  // file has its name from the start, and is removed again on any failure.
-  std::string siblingName;
+  // A file system without unnamed files (FAT on a memory card, network shares): the new file has
+  // a temporary name from the start, and is removed again on any failure. Its times are set once
+  // it is closed and named: FUSE drivers and SMB servers set times of their own at either.
+  std::string temporary;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    siblingName = SiblingName(target.name, attempt);
-    fd = ::openat(target.folder, siblingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+    temporary = target.name + TemporarySuffix(attempt);
+    fd = ::openat(target.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   CreationMode(mode));
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
 
-  bool ok = GiveMode(fd, mode) && fill(fd) && (!durable || ::fsync(fd) == 0);
+  bool ok = FillNew(fd, target.name, mode, durable, fill, nullptr);
+  const int handle = ok && times != nullptr ? PathHandle(fd) : -1;
   // A failed close of a written file counts as a failed write (NFS reports errors there).
   if (::close(fd) != 0) ok = false;
-  if (ok) {
-    ok = ::renameat(target.folder, siblingName.c_str(), target.folder, target.name.c_str()) == 0;
-  }
-  if (!ok) ::unlinkat(target.folder, siblingName.c_str(), 0);
+  if (ok) ok = RenameOverTarget(target, temporary);
+  if (!ok) ::unlinkat(target.folder, temporary.c_str(), 0);
+  if (ok && times != nullptr) KeepTimes(handle, target, *times, false);
+  if (handle >= 0) ::close(handle);
   return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/buffered_read_stream.h"
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/wide_string.h"
@@ -75,20 +76,30 @@ class Win32PhotoFile final : public PhotoFile {
     if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
     // Whatever happens, the time is read from the file system from now on.
     timeAsOpened_ = false;
-    return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+    switch (InjectedFault(FaultPoint::kSetTimes, {})) {
+      case Fault::kNone:
+        return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+      case Fault::kIgnored:
+        return true;
+      default:
+        return false;
+    }
   }
 
  protected:
-  bool Copy(const std::string& target, Earlier earlier) override {
+  CopyResult Copy(const std::string& target, Earlier earlier) override {
     // The copy opens the photo to read it, which the handle's lack of sharing would refuse;
     // the file is opened again when its time is wanted, and must then be the same file.
     if (file_ != INVALID_HANDLE_VALUE) {
-      if (!IdentityOf(file_, identity_, &size_)) return false;
+      if (!IdentityOf(file_, identity_, &size_)) return {};
       Close();
       closedForCopy_ = true;
       timeAsOpened_ = false;
     }
-    return win32::CopyBeside(path_, win32::WidePath(target), size_, earlier == Earlier::kMayExist);
+    CopyResult result;
+    result.whole = win32::CopyBeside(path_, win32::WidePath(target), size_,
+                                     earlier == Earlier::kMayExist, result.lastWrite);
+    return result;
   }
 
  private:
@@ -187,6 +198,17 @@ class Win32PhotoFile final : public PhotoFile {
 PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(0) {}
 
 PhotoFolder::~PhotoFolder() = default;
+
+bool PhotoFolder::RemoveLeftover(const std::string& name) const {
+  const std::wstring path = win32::WidePath(path_ + name);
+  if (path.empty()) return false;
+  // A folder, a link or junction, and a read-only file are none of this program's copies.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  constexpr DWORD kNotOurs =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotOurs) != 0) return false;
+  return DeleteFileW(path.c_str()) != 0;
+}
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.

@@ -7,6 +7,8 @@
 
 #include "platform/faults.h"
 #include "platform/stop.h"
+#include "platform/temporary_name.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater::win32 {
@@ -24,11 +26,17 @@ DWORD CALLBACK CancelOnStop(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_I
   return StopRequested() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
 }
 
-// The size of a file by its name; none when it cannot be read.
-std::optional<std::uint64_t> SizeOf(const std::wstring& path) {
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributesOf(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return data;
+}
+
+// The size of a file by its name; none when it cannot be read.
+std::optional<std::uint64_t> SizeOf(const std::wstring& path) {
+  const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = AttributesOf(path);
+  if (!data) return std::nullopt;
+  return (static_cast<std::uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
 }
 
 // The copy itself. A test may make it end at once, as a share that reports the end too soon:
@@ -68,15 +76,19 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst
   if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
 
-  const std::wstring stem = target + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-";
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    // The longer name may cross the classic limit that the target stays under.
-    const std::wstring sibling = LongPath(stem + std::to_wstring(attempt));
+    // Letters and digits alone: the same in UTF-16. The longer name may cross the classic limit
+    // that the target stays under.
+    const std::string suffix = TemporarySuffix(attempt);
+    const std::wstring sibling = LongPath(target + std::wstring(suffix.begin(), suffix.end()));
     const Written written = write(sibling);
     if (written == Written::kNameTaken) continue;
     bool ok = written == Written::kDone;
     if (ok && keepAttributes && exists) SetFileAttributesW(sibling.c_str(), old);
-    if (ok) ok = MoveFileExW(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (ok) {
+      ok = InjectedFault(FaultPoint::kName, ToUtf8(target)) == Fault::kNone &&
+           MoveFileExW(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    }
     if (!ok) Remove(sibling);
     return ok;
   }
@@ -84,21 +96,31 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst
 }
 
 bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uint64_t size,
-                bool lookFirst) {
+                bool lookFirst, std::optional<FileInstant>& lastWrite) {
+  lastWrite.reset();
   if (source.empty()) return false;
-  return WriteBeside(target, false, lookFirst, [&source, size](const std::wstring& sibling) {
-    if (!CopyOnce(source, sibling)) {
-      const DWORD error = GetLastError();
-      return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Written::kNameTaken
-                                                                         : Written::kFailed;
+  const bool whole =
+      WriteBeside(target, false, lookFirst, [&source, size](const std::wstring& sibling) {
+        if (!CopyOnce(source, sibling)) {
+          const DWORD error = GetLastError();
+          return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Written::kNameTaken
+                                                                             : Written::kFailed;
+        }
+        // Some systems (Wine among them) copy to the end whatever the progress routine answers: a
+        // stop that came meanwhile still discards the copy.
+        if (StopRequested()) return Written::kFailed;
+        // Whole means the size the photo had when it was opened, in the copy and still in the
+        // photo: a copy cut short, or of a photo that another program changed meanwhile, is none.
+        return SizeOf(sibling) == size && SizeOf(source) == size ? Written::kDone
+                                                                 : Written::kFailed;
+      });
+  // The copy has the source's last-write time from CopyFileExW; read back once it is named.
+  if (whole) {
+    if (const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = AttributesOf(target)) {
+      lastWrite = InstantOf(data->ftLastWriteTime);
     }
-    // Some systems (Wine among them) copy to the end whatever the progress routine answers: a
-    // stop that came meanwhile still discards the copy.
-    if (StopRequested()) return Written::kFailed;
-    // Whole means the size the photo had when it was opened, in the copy and still in the
-    // photo: a copy cut short, or of a photo that another program changed meanwhile, is none.
-    return SizeOf(sibling) == size && SizeOf(source) == size ? Written::kDone : Written::kFailed;
-  });
+  }
+  return whole;
 }
 
 }  // namespace shotdater::win32
