@@ -8,7 +8,15 @@
 
 namespace shotdater {
 
+std::unique_ptr<PhotoFile> OpenPhoto(const PhotoJob& job) {
+  return job.folder ? PhotoFile::Open(job.folder, job.logName) : PhotoFile::Open(job.path);
+}
+
 bool TreatPhoto(const PhotoJob& job, LineSink& log) {
+  return TreatPhoto(job, OpenPhoto(job), log);
+}
+
+bool TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink& log) {
   Log(log, Message::kFileName, {job.logName});
   // Never the only copy of anything: a run killed before the backup was in place had not yet
   // stamped the photo, which still has those bytes and that time, and gets a fresh backup when
@@ -17,8 +25,6 @@ bool TreatPhoto(const PhotoJob& job, LineSink& log) {
   // One open for the reader and the stamping step alike; closed before the window gets its
   // turn, so that no photo stays open while other messages run. Each photo has its own date
   // text, so photos treated side by side never share one.
-  const std::unique_ptr<PhotoFile> photo =
-      job.folder ? PhotoFile::Open(job.folder, job.logName) : PhotoFile::Open(job.path);
   DateText dateText;
   if (job.reader(photo ? &photo->Stream() : nullptr, dateText, log) != 0) return false;
   try {

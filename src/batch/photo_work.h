@@ -42,6 +42,10 @@ struct PhotoJob {
 // the photo's failure line. True when the photo reached the stamping step, the point after which
 // the window gets its turn.
 bool TreatPhoto(const PhotoJob& job, LineSink& log);
+// The same for a photo opened already with OpenPhoto (nullptr: its open failed).
+bool TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink& log);
+// Opens the photo as its treatment does: through its folder, or by its path.
+std::unique_ptr<PhotoFile> OpenPhoto(const PhotoJob& job);
 
 // A sink that keeps lines to be written later, in the order they came.
 class RecordedLines final : public LineSink {

@@ -114,18 +114,33 @@ void PhotosInFlight::WorkerLoop() {
 void PhotosInFlight::Work(Entry& entry) {
   // A photo not yet begun when a stop is requested is not begun at all; those under way finish.
   if (!StopRequested()) {
-    FileId id;
-    const bool hasId = GetFileId(entry.job.path, id);
-    {
-      std::unique_lock lock(mutex_);
-      entry.identified = true;
-      entry.hasId = hasId;
-      entry.id = id;
-      if (atTheGate_ > 0) turn_.notify_all();
-      WaitForItsTurn(lock, entry);
-    }
     try {
-      entry.stamped = TreatPhoto(entry.job, entry.lines);
+      // Where the system allows, the photo is opened first and tells which file it is from
+      // the open, with no call of its own; elsewhere its path is asked.
+      std::unique_ptr<PhotoFile> photo;
+      FileId id;
+      bool hasId = false;
+      if (PhotoFile::OpenedBeforeTheirTurn()) {
+        photo = OpenPhoto(entry.job);
+        hasId = photo && photo->Identity(id);
+      } else {
+        hasId = GetFileId(entry.job.path, id);
+      }
+      bool waitedForTheSameFile = false;
+      {
+        std::unique_lock lock(mutex_);
+        entry.identified = true;
+        entry.hasId = hasId;
+        entry.id = id;
+        if (atTheGate_ > 0) turn_.notify_all();
+        waitedForTheSameFile = WaitForItsTurn(lock, entry);
+      }
+      if (!PhotoFile::OpenedBeforeTheirTurn()) {
+        photo = OpenPhoto(entry.job);
+      } else if (waitedForTheSameFile && photo && !photo->Refresh()) {
+        photo.reset();  // gone meanwhile: its open fails, as it would now
+      }
+      entry.stamped = TreatPhoto(entry.job, std::move(photo), entry.lines);
     } catch (...) {
       entry.error = std::current_exception();
     }
@@ -157,20 +172,25 @@ bool PhotosInFlight::WorthWaking() const {
   return false;
 }
 
-void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
+bool PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
   // The same file reached twice (dropped twice, or by two names) is treated once after the
   // other, as one photo at a time would: the second sees the time that the first one set.
+  bool sameFile = false;
   ++atTheGate_;
-  turn_.wait(lock, [this, &entry] {
+  turn_.wait(lock, [this, &entry, &sameFile] {
     for (const Entry& other : entries_) {
       if (&other == &entry) return true;
       if (!other.isPhoto || other.done) continue;
       if (!other.identified) return false;
-      if (entry.hasId && other.hasId && other.id == entry.id) return false;
+      if (entry.hasId && other.hasId && other.id == entry.id) {
+        sameFile = true;
+        return false;
+      }
     }
     return true;
   });
   --atTheGate_;
+  return sameFile;
 }
 
 void PhotosInFlight::WriteFinished() {

@@ -80,8 +80,8 @@ class PhotosInFlight final : public LineSink {
   void WorkerLoop();
   void Work(Entry& entry);
   // Blocks the worker of entry until every photo before it is identified and none of them
-  // that is still in flight is the same file.
-  void WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
+  // that is still in flight is the same file. True when it waited for the same file.
+  bool WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
   // Whether the batch's thread, waiting, has enough to do to be woken (asked with the lock held).
   bool WorthWaking() const;
   // Writes the lines of the leading entries that are done; stops at the first still in flight.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_instant.h"
+#include "platform/folder_search.h"  // FileId
 #include "platform/read_stream.h"
 
 namespace shotdater {
@@ -67,7 +68,18 @@ class PhotoFile {
                                          const std::string& name);
   virtual ~PhotoFile() = default;
 
+  // Whether photos may be opened before it is their turn, so that photos in flight learn which
+  // file they are from the open itself: true where opens do not exclude one another (Linux);
+  // false on Windows, where a photo is opened unshared and one waiting for its turn would lock
+  // out the treatment before it.
+  static bool OpenedBeforeTheirTurn();
+
   virtual bool Writable() const = 0;
+  // The file's identity as its open told it, at no cost; false where the open does not tell it.
+  virtual bool Identity(FileId& id) const = 0;
+  // Reads the file's status again, for a photo opened before another treatment of the same file
+  // set its time. False when it cannot be read.
+  virtual bool Refresh() = 0;
   // The file's bytes, read through the open file.
   virtual ReadStream& Stream() = 0;
   // The last-write time read through the open file: after SetLastWrite, what the file system

@@ -27,6 +27,8 @@ class ForgetfulPhotoFile : public PhotoFile {
     real_->LastWrite(first_);
   }
   bool Writable() const override { return real_->Writable(); }
+  bool Identity(FileId& id) const override { return real_->Identity(id); }
+  bool Refresh() override { return real_->Refresh(); }
   ReadStream& Stream() override { return real_->Stream(); }
   bool LastWrite(FileInstant& time) override { return real_->LastWrite(time); }
   bool SetLastWrite(const FileInstant& time) override {

@@ -127,6 +127,12 @@ class PosixPhotoFile final : public PhotoFile {
   PosixPhotoFile& operator=(const PosixPhotoFile&) = delete;
 
   bool Writable() const override { return writable_; }
+  bool Identity(FileId& id) const override {
+    id = FileId{static_cast<std::uint64_t>(status_.st_dev),
+                static_cast<std::uint64_t>(status_.st_ino)};
+    return true;
+  }
+  bool Refresh() override { return ::fstat(fd_, &status_) == 0; }
   ReadStream& Stream() override { return stream_; }
 
   // The status taken at the open, or after the latest SetLastWrite: nothing of this program
@@ -260,6 +266,10 @@ bool PhotoFolder::RemoveLeftover(const std::string& name) const {
     return false;
   }
   return ::unlinkat(folder, place.Name(), 0) == 0;
+}
+
+bool PhotoFile::OpenedBeforeTheirTurn() {
+  return true;
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {

@@ -55,6 +55,9 @@ class Win32PhotoFile final : public PhotoFile {
   }
 
   bool Writable() const override { return writable_; }
+  // Photos are not opened before their turn here: the gate asks by path.
+  bool Identity(FileId&) const override { return false; }
+  bool Refresh() override { return true; }
 
   ReadStream& Stream() override { return stream_; }
 
@@ -208,6 +211,10 @@ bool PhotoFolder::RemoveLeftover(const std::string& name) const {
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotOurs) != 0) return false;
   return DeleteFileW(path.c_str()) != 0;
+}
+
+bool PhotoFile::OpenedBeforeTheirTurn() {
+  return false;
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
