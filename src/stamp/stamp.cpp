@@ -45,7 +45,7 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
   FileInstant oldInstant;
   const TDateTime oldTime = OldTime(photo, oldInstant);
 
-  const std::string backup = BackupName(path);
+  const std::string backup = makeBackup ? BackupName(path) : std::string();
   // A photo stamped before (a second drop, a run after an interruption) has the bytes it always
   // had: its earlier backup, made before that stamping, holds the same and the time it had
   // before, which a new copy would lose.
