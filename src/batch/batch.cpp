@@ -133,20 +133,6 @@ void Batch::NoteDroppedFile(std::string folder) {
   }
 }
 
-void Batch::SearchFolder(const std::string& path) {
-  if (photos_ != nullptr) {
-    WalkFolder(path);
-    return;
-  }
-  // Called on its own, outside a drop: its photos are all done when it returns.
-  PhotosInFlight photos(host_, JobsFor({path}));
-  photos_ = &photos;
-  ForgetDropFolders();
-  OnExit leave([this] { photos_ = nullptr; });
-  WalkFolder(path);
-  photos.WriteAll();
-}
-
 void Batch::WalkFolder(const std::string& path) {
   const std::string folder = IncludeTrailingPathDelimiter(path);
 

@@ -39,8 +39,6 @@ class Batch {
   // is requested, no further file or folder is started, and held drops are dropped; photos
   // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
-  // Walks one folder: its subfolders first (when the option is on), then its line, then its files.
-  void SearchFolder(const std::string& path);
 
   void SetControlsEnabled(bool enabled);
   void BeginBusyCursor();

@@ -37,8 +37,8 @@ struct FolderSearch::Impl {
 FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<Impl>()) {
   impl_->folder = folder;
   impl_->failed = true;
-  // The listing stays open while the walk is down in a subfolder, so a program started
-  // meanwhile must not inherit it.
+  // A program started while the listing is open (the window's, on another thread) must not
+  // inherit it.
   const posix::AtPath place(folder);
   if (!place.Ok()) return;
   int fd = -1;
