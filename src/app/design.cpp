@@ -37,7 +37,7 @@ Control ControlOf(Option option) {
       return Control::kSubDir;
     case Option::kJpg:
       return Control::kJPG;
-    case Option::kCr2:
+    case Option::kRaw:
       return Control::kCR2;
     case Option::kBackup:
       return Control::kBackup;
@@ -53,7 +53,7 @@ Control ControlOf(BusyControl control) {
       return Control::kSubDir;
     case BusyControl::kJpg:
       return Control::kJPG;
-    case BusyControl::kCr2:
+    case BusyControl::kRaw:
       return Control::kCR2;
     case BusyControl::kBackup:
       return Control::kBackup;

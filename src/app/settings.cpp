@@ -17,7 +17,7 @@ constexpr char kSection[] = "System";
 // leaves the choice to the system.
 constexpr char kLanguageKey[] = "lang";
 
-enum class Setting { kX, kY, kSub, kJpg, kCr2, kBkup };
+enum class Setting { kX, kY, kSub, kJpg, kRaw, kBkup };
 
 // The keys, their defaults and the options they stand for. Reading and writing both go through
 // this one table.
@@ -33,15 +33,15 @@ constexpr std::array<SettingEntry, 6> kSettings = {{
     {Setting::kY, "y", kPositionNotSet, std::nullopt},
     {Setting::kSub, "sub", 1, Option::kSubDir},
     {Setting::kJpg, "jpg", 1, Option::kJpg},
-    {Setting::kCr2, "cr2", 1, Option::kCr2},
+    {Setting::kRaw, "cr2", 1, Option::kRaw},
     {Setting::kBkup, "bkup", 1, Option::kBackup},
 }};
 
 // Files written by earlier versions list "cr2" before "jpg"; keep that order for new files.
 constexpr std::array kReadOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
-                                   Setting::kJpg, Setting::kCr2, Setting::kBkup};
+                                   Setting::kJpg, Setting::kRaw, Setting::kBkup};
 constexpr std::array kWriteOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
-                                    Setting::kCr2, Setting::kJpg, Setting::kBkup};
+                                    Setting::kRaw, Setting::kJpg, Setting::kBkup};
 
 const SettingEntry& Entry(Setting setting) {
   return kSettings[static_cast<std::size_t>(setting)];

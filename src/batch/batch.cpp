@@ -67,7 +67,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {
-  if (!host_.IsChecked(Option::kCr2) && !host_.IsChecked(Option::kJpg)) {
+  if (!host_.IsChecked(Option::kRaw) && !host_.IsChecked(Option::kJpg)) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
@@ -206,8 +206,8 @@ Batch::Reader Batch::TypeFilter(std::string_view name) const {
     if (extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF") return &ReadHeifDate;
   }
   // The RAW box covers Canon's raw files of both generations.
-  if (host_.IsChecked(Option::kCr2) && extension == ".CR2") return &ReadCr2Date;
-  if (host_.IsChecked(Option::kCr2) && extension == ".CR3") return &ReadCr3Date;
+  if (host_.IsChecked(Option::kRaw) && extension == ".CR2") return &ReadCr2Date;
+  if (host_.IsChecked(Option::kRaw) && extension == ".CR3") return &ReadCr3Date;
   return nullptr;
 }
 
@@ -219,7 +219,7 @@ void Batch::FileStep(PhotoJob job) {
 
 void Batch::SetControlsEnabled(bool enabled) {
   for (BusyControl control : {BusyControl::kExit, BusyControl::kSubDir, BusyControl::kJpg,
-                              BusyControl::kCr2, BusyControl::kBackup}) {
+                              BusyControl::kRaw, BusyControl::kBackup}) {
     host_.SetControlEnabled(control, enabled);
   }
 }

@@ -80,7 +80,7 @@ class ConsoleHost : public Host {
   ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   std::map<Option, bool> options{
-      {Option::kSubDir, true}, {Option::kJpg, true}, {Option::kCr2, true}, {Option::kBackup, true}};
+      {Option::kSubDir, true}, {Option::kJpg, true}, {Option::kRaw, true}, {Option::kBackup, true}};
   bool sawFailure = false;
   bool warned = false;
 
@@ -131,8 +131,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ConsoleHost host(out, err);
   const std::map<std::string_view, Option> flags{{"--no-subdirs", Option::kSubDir},
                                                  {"--no-jpeg", Option::kJpg},
-                                                 {"--no-raw", Option::kCr2},
-                                                 {"--no-cr2", Option::kCr2},
+                                                 {"--no-raw", Option::kRaw},
+                                                 {"--no-cr2", Option::kRaw},
                                                  {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
   unsigned jobs = kDefaultJobs;
@@ -176,7 +176,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // The window passes over a dropped item that is not there without a line; a script's caller
   // still hears of a mistyped path, on standard error, where the log is not disturbed, and by
   // the status: a share that unmounted itself (sshfs when its server dies) is no success.
-  const bool anyKind = host.options[Option::kJpg] || host.options[Option::kCr2];
+  const bool anyKind = host.options[Option::kJpg] || host.options[Option::kRaw];
   bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {

@@ -100,7 +100,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
                                            : heif                ? MakeHeif()
                                                                  : MakeJpeg());
     host_.options[Option::kJpg] = c.jpg;
-    host_.options[Option::kCr2] = c.cr2;
+    host_.options[Option::kRaw] = c.cr2;
     batch_.WMDropFiles({path});
     const std::vector<std::string> expected =
         c.treated ? std::vector<std::string>{c.name, kArrow} : std::vector<std::string>{};
@@ -190,7 +190,7 @@ TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
 
 TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
   host_.options[Option::kJpg] = false;
-  host_.options[Option::kCr2] = false;
+  host_.options[Option::kRaw] = false;
   host_.log = {"earlier line"};
   const std::string photo = Photo("A/a.jpg");
   batch_.WMDropFiles({folder_ / "A", photo});

@@ -64,7 +64,7 @@ TEST_P(LeftoversTest, ARunRemovesOnlyTheTemporaryFilesBesideThePhotosItTreats) {
     folder_.MakeFolder(card + "/IMG_0001_JPG.bak.Fo1der");
     host_.options[Option::kBackup] = backups;
     host_.options[Option::kSubDir] = false;
-    host_.options[Option::kCr2] = false;
+    host_.options[Option::kRaw] = false;
 
     batch_.WMDropFiles({folder_ / card});
 

@@ -13,7 +13,7 @@ namespace shotdater::test {
 class RecordingHost : public Host {
  public:
   RecordingHost() {
-    for (Option o : {Option::kSubDir, Option::kJpg, Option::kCr2, Option::kBackup})
+    for (Option o : {Option::kSubDir, Option::kJpg, Option::kRaw, Option::kBackup})
       options[o] = true;
   }
 
