@@ -13,9 +13,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // the folder or an existing file is read-only (also when the program runs as root).
 bool WriteWholeFile(const std::string& path, const std::string& contents);
 
-// Creates a folder and any missing parents; true when it exists afterwards. POSIX only: the
-// settings folder lies under the user's configuration folder there, while on Windows the
-// settings file lies beside the program.
+// Creates a folder and any missing parents; true when it exists afterwards. (On Linux the
+// settings folder lies under the user's configuration folder, which may not be there yet.)
 bool ForceDirectories(const std::string& path);
 
 }  // namespace shotdater

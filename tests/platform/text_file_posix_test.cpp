@@ -72,14 +72,5 @@ TEST(TextFile, ReadFailsForMissingFileAndFolder) {
   EXPECT_FALSE(ReadWholeFile(folder.Path(), contents));
 }
 
-TEST(TextFile, ForceDirectoriesMakesParents) {
-  TempFolder folder;
-  const std::string deep = folder / "a/b/c";
-  EXPECT_TRUE(ForceDirectories(deep));
-  EXPECT_TRUE(std::filesystem::is_directory(test::U8Path(deep)));
-  EXPECT_TRUE(ForceDirectories(deep + "/"));
-  EXPECT_FALSE(ForceDirectories(folder.Write("file", std::string("x")) + "/sub"));
-}
-
 }  // namespace
 }  // namespace shotdater

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/win32/wide_string.h"
 #include "platform/win32/write_beside_win32.h"
@@ -67,6 +69,14 @@ bool WriteWholeFile(const std::string& path, const std::string& contents) {
         if (!CloseHandle(file)) ok = false;
         return ok ? win32::Written::kDone : win32::Written::kFailed;
       });
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  const std::filesystem::path folder(win32::WidePath(path));
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
 }
 
 }  // namespace shotdater
