@@ -106,6 +106,7 @@ void PhotosInFlight::WorkerLoop() {
       if (waiting_.empty()) return;
       entry = waiting_.front();
       waiting_.pop_front();
+      entry->openedBeforeItsTurn = PhotoFile::OpenedBeforeTheirTurn();
     }
     Work(*entry);
   }
@@ -126,18 +127,21 @@ void PhotosInFlight::Work(Entry& entry) {
       } else {
         hasId = GetFileId(entry.job.path, id);
       }
-      bool waitedForTheSameFile = false;
+      bool statusMayBeOld = false;
       {
         std::unique_lock lock(mutex_);
         entry.identified = true;
         entry.hasId = hasId;
         entry.id = id;
         if (atTheGate_ > 0) turn_.notify_all();
-        waitedForTheSameFile = WaitForItsTurn(lock, entry);
+        WaitForItsTurn(lock, entry);
+        entry.openedBeforeItsTurn = false;
+        const std::vector<FileId>& done = entry.doneSinceItsOpen;
+        statusMayBeOld = hasId && std::find(done.begin(), done.end(), id) != done.end();
       }
       if (!PhotoFile::OpenedBeforeTheirTurn()) {
         photo = OpenPhoto(entry.job);
-      } else if (waitedForTheSameFile && photo && !photo->Refresh()) {
+      } else if (statusMayBeOld && photo && !photo->Refresh()) {
         photo.reset();  // gone meanwhile: its open fails, as it would now
       }
       entry.stamped = TreatPhoto(entry.job, std::move(photo), entry.lines);
@@ -152,6 +156,14 @@ void PhotosInFlight::Work(Entry& entry) {
     entry.identified = true;
     entry.done = true;
     --working_;
+    if (entry.hasId) {
+      // Only later photos can wait for this one; the earlier ones are past the gate.
+      bool later = false;
+      for (Entry& other : entries_) {
+        if (later && other.openedBeforeItsTurn) other.doneSinceItsOpen.push_back(entry.id);
+        later = later || &other == &entry;
+      }
+    }
     wakeGate = atTheGate_ > 0;
     wakeBatch = batchWaits_ && WorthWaking();
   }
@@ -172,25 +184,20 @@ bool PhotosInFlight::WorthWaking() const {
   return false;
 }
 
-bool PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
+void PhotosInFlight::WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry) {
   // The same file reached twice (dropped twice, or by two names) is treated once after the
   // other, as one photo at a time would: the second sees the time that the first one set.
-  bool sameFile = false;
   ++atTheGate_;
-  turn_.wait(lock, [this, &entry, &sameFile] {
+  turn_.wait(lock, [this, &entry] {
     for (const Entry& other : entries_) {
       if (&other == &entry) return true;
       if (!other.isPhoto || other.done) continue;
       if (!other.identified) return false;
-      if (entry.hasId && other.hasId && other.id == entry.id) {
-        sameFile = true;
-        return false;
-      }
+      if (entry.hasId && other.hasId && other.id == entry.id) return false;
     }
     return true;
   });
   --atTheGate_;
-  return sameFile;
 }
 
 void PhotosInFlight::WriteFinished() {

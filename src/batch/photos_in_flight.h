@@ -23,6 +23,10 @@
 //   (atTheGate_) when an earlier photo is identified or done; finished_ wakes the batch's
 //   thread (batchWaits_) when enough is done to be worth writing (WorthWaking). The batch's
 //   thread also wakes every 20 ms to run the window's messages.
+// - The same file twice. Where a photo is opened before its turn, its open read the file's
+//   status: each photo that finishes notes its file in the later entries opened and not yet
+//   past the gate (it may be written out and gone from entries_ before they get there), and a
+//   later photo of the same file reads its status again once past the gate.
 // - No thread to be had (a process limit): the workers already started go on; with none at all,
 //   the batch's thread treats each photo itself as it is handed in, and the log is the same.
 
@@ -72,6 +76,10 @@ class PhotosInFlight final : public LineSink {
     bool identified = false;  // the photo's file identity is known (or known to be unknown)
     bool hasId = false;
     FileId id;
+    // Opened before its turn and not yet past the gate: the files of the photos finished
+    // meanwhile are noted, since their treatment may have changed the status its open read.
+    bool openedBeforeItsTurn = false;
+    std::vector<FileId> doneSinceItsOpen;
     bool done = false;
     bool stamped = false;
     std::exception_ptr error;
@@ -80,8 +88,8 @@ class PhotosInFlight final : public LineSink {
   void WorkerLoop();
   void Work(Entry& entry);
   // Blocks the worker of entry until every photo before it is identified and none of them
-  // that is still in flight is the same file. True when it waited for the same file.
-  bool WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
+  // that is still in flight is the same file.
+  void WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
   // Whether the batch's thread, waiting, has enough to do to be woken (asked with the lock held).
   bool WorthWaking() const;
   // Writes the lines of the leading entries that are done; stops at the first still in flight.

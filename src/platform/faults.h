@@ -10,6 +10,7 @@ namespace shotdater {
 // Where a fault can be injected.
 enum class FaultPoint {
   kExamine,      // a path's kind is examined (a dropped item, an earlier backup)
+  kOpen,         // a photo has been opened for its treatment (a fault: it cannot be opened)
   kListOpen,     // a folder's listing is opened
   kListNext,     // the next entry of a folder's listing is read
   kCopyStep,     // a step of a backup copy moves bytes

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "batch/batch.h"
@@ -36,10 +37,12 @@ constexpr const char* kAgain = "2008/10/30 17:03:40 -> 2008/10/30 17:03:40";
 class OneThreadHost : public test::RecordingHost {
  public:
   mutable std::atomic<int> fromOtherThreads{0};
+  std::atomic<int> linesWritten{0};
 
   void AppendLine(LineKind kind, const std::string& line) override {
     Check();
     RecordingHost::AppendLine(kind, line);
+    ++linesWritten;
   }
   void Repaint() override {
     Check();
@@ -254,6 +257,47 @@ TEST_F(PhotosInFlightTest, TheSecondTreatmentOfAFileWaitsForTheFirst) {
   }
   EXPECT_FALSE(overlapped);
   EXPECT_EQ(host_.log, (std::vector<std::string>{"p0.jpg", kArrow, "p0.jpg", kAgain}));
+}
+
+// A photo opened while an earlier treatment of its file is under way, which is done and written
+// out before the later one reaches the gate, still sees the time the first one set.
+TEST_F(PhotosInFlightTest, ASecondTreatmentOpenedBeforeTheFirstEndsSeesItsTime) {
+  if (!PhotoFile::OpenedBeforeTheirTurn()) {
+    GTEST_SKIP() << "photos are opened at their turn here, after the gate";
+  }
+  host_.options[Option::kBackup] = false;
+  const std::string photo = Photos(1)[0];
+  const std::string otherName = folder_ / "q0.jpg";
+  std::filesystem::create_hard_link(test::U8Path(photo), test::U8Path(otherName));
+  std::atomic<bool> secondOpened{false};
+  const auto waitFor = [](const std::function<bool()>& ready) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ready() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  // The first sets its time only once the second has read the file's status; the second goes
+  // on to the gate only once the first's lines are written.
+  test::ScopedFaults faults({
+      {FaultPoint::kSetTimes,
+       Fault::kNone,
+       {},
+       0,
+       1,
+       [&] { waitFor([&] { return secondOpened.load(); }); }},
+      {FaultPoint::kOpen, Fault::kNone, "q0.jpg", 0, 1,
+       [&] {
+         secondOpened = true;
+         waitFor([&] { return host_.linesWritten >= 2; });
+       }},
+  });
+  {
+    PhotosInFlight photos(host_, 4);
+    photos.Treat(Job(photo));
+    photos.Treat(Job(otherName));
+    photos.WriteAll();
+  }
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"p0.jpg", kArrow, "q0.jpg", kAgain}));
 }
 
 // When the system refuses threads (a process limit), the batch goes on: with the workers it

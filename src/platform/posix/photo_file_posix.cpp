@@ -221,7 +221,8 @@ std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
     if (fd < 0) return nullptr;
   }
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      InjectedFault(FaultPoint::kOpen, name) != Fault::kNone) {
     ::close(fd);
     return nullptr;
   }

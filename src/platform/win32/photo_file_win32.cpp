@@ -220,7 +220,7 @@ bool PhotoFile::OpenedBeforeTheirTurn() {
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.
   auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
-  if (!file->Open()) return nullptr;
+  if (!file->Open() || InjectedFault(FaultPoint::kOpen, path) != Fault::kNone) return nullptr;
   return file;
 }
 
