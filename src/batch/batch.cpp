@@ -183,11 +183,14 @@ void Batch::WalkFolder(const std::string& path) {
       if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       job.folder = photoFolder;
-      const std::string backup = BackupName(job.logName);
-      if (backups && listingTells && !listing.MayHold(backup)) {
-        job.earlierBackup = Earlier::kNotListed;
+      // The backup's name is asked for only where it tells something.
+      if ((backups && listingTells) || !leftovers.Empty()) {
+        const std::string backup = BackupName(job.logName);
+        if (backups && listingTells && !listing.MayHold(backup)) {
+          job.earlierBackup = Earlier::kNotListed;
+        }
+        job.leftovers = leftovers.Of(backup);
       }
-      job.leftovers = leftovers.Of(backup);
       FileStep(std::move(job));
     }
     return true;
@@ -198,7 +201,7 @@ void Batch::WalkFolder(const std::string& path) {
 }
 
 Batch::Reader Batch::TypeFilter(std::string_view name) const {
-  const std::string extension = UpperCase(ExtractFileExt(std::string(name)));
+  const std::string extension = UpperCase(FileExtOf(name));
   // The JPEG box covers a camera's processed image, JPEG or, from phones and from cameras that
   // shoot HDR, HEIF.
   if (host_.IsChecked(Option::kJpg)) {

@@ -58,6 +58,8 @@ class Leftovers {
 
   // The temporary files the listing held of exactly that target, letter case included.
   std::vector<std::string> Of(std::string_view target) const;
+  // Whether the listing held none at all.
+  bool Empty() const { return found_.empty(); }
 
  private:
   std::vector<std::pair<std::string, std::string>> found_;  // target, temporary name; sorted

@@ -29,6 +29,14 @@ int BufferedReadStream::GetC() {
   return block_[static_cast<std::size_t>(position_++ - bufferStart_)];
 }
 
+std::size_t BufferedReadStream::ReadSome(void* buffer, std::size_t size) {
+  if (size == 0 || (Buffered() == 0 && !Fill())) return 0;
+  const std::size_t count = std::min(size, Buffered());
+  std::memcpy(buffer, block_ + (position_ - bufferStart_), count);
+  position_ += static_cast<std::int64_t>(count);
+  return count;
+}
+
 std::size_t BufferedReadStream::Buffered() const {
   if (block_ == nullptr || position_ < bufferStart_) return 0;
   const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferSize_);

@@ -23,6 +23,7 @@ class BufferedReadStream : public ReadStream {
   bool ReadRecord(void* buffer, std::size_t size) final;
   bool Seek(std::int64_t position) final;
   int GetC() final;
+  std::size_t ReadSome(void* buffer, std::size_t size) final;
 
  protected:
   // Reads up to size bytes at an absolute offset; the count read, 0 at the end or on an error.

@@ -2,6 +2,7 @@
 
 #include "platform/format.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -17,12 +18,70 @@ TFormatSettings& CurrentSettings() {
 int holds = 0;
 std::optional<TFormatSettings> heldBack;  // set while held, taken up when the last hold ends
 
-std::string Number(int value, int minDigits) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < minDigits) {
-    digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+// Appends a number in decimal with at least minDigits digits, zeros in front; a negative one
+// gets the zeros before its sign, as the field's text it is.
+void AppendNumber(std::string& text, int value, int minDigits) {
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  const auto length = static_cast<int>(end - digits);
+  if (length < minDigits) text.append(static_cast<std::size_t>(minDigits - length), '0');
+  text.append(digits, end);
+}
+
+// The date and time texts are written into one string each: a batch writes two for every photo.
+void AppendDate(std::string& text, const TDateTime& value, const TFormatSettings& fs) {
+  const int monthDigits = fs.monthLeadingZero ? 2 : 1;
+  const int dayDigits = fs.dayLeadingZero ? 2 : 1;
+  const std::string& sep = fs.dateSeparator;
+  switch (fs.dateOrder) {
+    case TFormatSettings::DateOrder::kMonthDayYear:
+      AppendNumber(text, value.month, monthDigits);
+      text += sep;
+      AppendNumber(text, value.day, dayDigits);
+      text += sep;
+      AppendNumber(text, value.year, 4);
+      return;
+    case TFormatSettings::DateOrder::kDayMonthYear:
+      AppendNumber(text, value.day, dayDigits);
+      text += sep;
+      AppendNumber(text, value.month, monthDigits);
+      text += sep;
+      AppendNumber(text, value.year, 4);
+      return;
+    case TFormatSettings::DateOrder::kYearMonthDay:
+      break;
   }
-  return digits;
+  AppendNumber(text, value.year, 4);
+  text += sep;
+  AppendNumber(text, value.month, monthDigits);
+  text += sep;
+  AppendNumber(text, value.day, dayDigits);
+}
+
+void AppendTime(std::string& text, const TDateTime& value, const TFormatSettings& fs) {
+  int hour = value.hour;
+  if (fs.twelveHourClock) {
+    hour %= 12;
+    if (hour == 0) hour = 12;
+  }
+  const std::string* marker = nullptr;
+  if (fs.twelveHourClock) {
+    marker = value.hour < 12 ? &fs.amText : &fs.pmText;
+    if (marker->empty()) marker = nullptr;
+  }
+  if (marker != nullptr && fs.markerBeforeTime) {
+    text += *marker;
+    text += ' ';
+  }
+  AppendNumber(text, hour, fs.hourLeadingZero ? 2 : 1);
+  text += fs.timeSeparator;
+  AppendNumber(text, value.minute, 2);
+  text += fs.timeSeparator;
+  AppendNumber(text, value.second, 2);
+  if (marker != nullptr && !fs.markerBeforeTime) {
+    text += ' ';
+    text += *marker;
+  }
 }
 
 }  // namespace
@@ -51,41 +110,31 @@ FormatSettingsHold::~FormatSettingsHold() {
 }
 
 std::string DateToStr(const TDateTime& value, const TFormatSettings& fs) {
-  const std::string year = Number(value.year, 4);
-  const std::string month = Number(value.month, fs.monthLeadingZero ? 2 : 1);
-  const std::string day = Number(value.day, fs.dayLeadingZero ? 2 : 1);
-  const std::string& sep = fs.dateSeparator;
-  switch (fs.dateOrder) {
-    case TFormatSettings::DateOrder::kMonthDayYear:
-      return month + sep + day + sep + year;
-    case TFormatSettings::DateOrder::kDayMonthYear:
-      return day + sep + month + sep + year;
-    case TFormatSettings::DateOrder::kYearMonthDay:
-      break;
-  }
-  return year + sep + month + sep + day;
+  std::string text;
+  AppendDate(text, value, fs);
+  return text;
 }
 
 std::string TimeToStr(const TDateTime& value, const TFormatSettings& fs) {
-  int hour = value.hour;
-  if (fs.twelveHourClock) {
-    hour %= 12;
-    if (hour == 0) hour = 12;
-  }
-  std::string text = Number(hour, fs.hourLeadingZero ? 2 : 1) + fs.timeSeparator +
-                     Number(value.minute, 2) + fs.timeSeparator + Number(value.second, 2);
-  if (fs.twelveHourClock) {
-    const std::string& marker = value.hour < 12 ? fs.amText : fs.pmText;
-    if (!marker.empty()) text = fs.markerBeforeTime ? marker + " " + text : text + " " + marker;
-  }
+  std::string text;
+  AppendTime(text, value, fs);
   return text;
 }
 
 std::string DateTimeToStr(const TDateTime& value, const TFormatSettings& fs) {
   static constexpr TDateTime kFirstFullDay{1899, 12, 31, 0, 0, 0};
-  if (value < kFirstFullDay) return TimeToStr(value, fs);
-  if (value.hour == 0 && value.minute == 0 && value.second == 0) return DateToStr(value, fs);
-  return DateToStr(value, fs) + " " + TimeToStr(value, fs);
+  std::string text;
+  text.reserve(32);
+  if (value < kFirstFullDay) {
+    AppendTime(text, value, fs);
+  } else {
+    AppendDate(text, value, fs);
+    if (value.hour != 0 || value.minute != 0 || value.second != 0) {
+      text += ' ';
+      AppendTime(text, value, fs);
+    }
+  }
+  return text;
 }
 
 }  // namespace shotdater

@@ -79,7 +79,7 @@ UnixSeconds LocalToUtc(const TDateTime& local) {
   const int before = LocalOffsetAt(wall - kAroundAChange);
   const int after = LocalOffsetAt(wall + kAroundAChange);
   const bool shownBefore = LocalOffsetAt(wall - before) == before;
-  const bool shownAfter = LocalOffsetAt(wall - after) == after;
+  const bool shownAfter = before == after ? shownBefore : LocalOffsetAt(wall - after) == after;
   // Shown twice, or never: the offset before the change. Shown once: the offset that shows it.
   if (shownAfter && !shownBefore) return wall - after;
   if (shownBefore || before != after) return wall - before;

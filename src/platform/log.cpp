@@ -129,16 +129,19 @@ std::string MessageText(Message message, Language language,
     throw std::logic_error("MessageText: " + std::to_string(args.size()) +
                            " arguments for a text with " + std::to_string(places) + " places");
   }
+  std::size_t size = format.size();
+  for (const std::string_view arg : args) size += arg.size();
   std::string text;
+  text.reserve(size);
   const std::string_view* arg = args.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      if (arg != args.end()) text.append(*arg++);
-      ++i;
-    } else {
-      text.push_back(format[i]);
-    }
+  std::size_t from = 0;
+  for (std::size_t place = format.find("%s"); place != std::string_view::npos;
+       place = format.find("%s", from)) {
+    text.append(format.substr(from, place - from));
+    if (arg != args.end()) text.append(*arg++);
+    from = place + 2;
   }
+  text.append(format.substr(from));
   return text;
 }
 

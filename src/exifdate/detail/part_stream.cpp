@@ -1,5 +1,7 @@
 #include "exifdate/detail/part_stream.h"
 
+#include <algorithm>
+
 namespace shotdater::exifdate_detail {
 
 bool PartStream::ReadRecord(void* buffer, std::size_t size) {
@@ -26,6 +28,15 @@ int PartStream::GetC() {
   const int c = file_.GetC();
   position_ = c < 0 ? length_ : position_ + 1;
   return c;
+}
+
+std::size_t PartStream::ReadSome(void* buffer, std::size_t size) {
+  const std::int64_t left = position_ < length_ ? length_ - position_ : 0;
+  if (left == 0 || size == 0 || !file_.Seek(begin_ + position_)) return 0;
+  const std::size_t count =
+      file_.ReadSome(buffer, std::min<std::uint64_t>(size, static_cast<std::uint64_t>(left)));
+  position_ = count == 0 ? length_ : position_ + static_cast<std::int64_t>(count);
+  return count;
 }
 
 }  // namespace shotdater::exifdate_detail

@@ -20,6 +20,7 @@ class PartStream final : public ReadStream {
   bool ReadRecord(void* buffer, std::size_t size) override;
   bool Seek(std::int64_t position) override;
   int GetC() override;
+  std::size_t ReadSome(void* buffer, std::size_t size) override;
   std::int64_t Length() override { return length_; }
 
  private:

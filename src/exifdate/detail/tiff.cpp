@@ -1,5 +1,6 @@
 #include "exifdate/detail/tiff.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -70,11 +71,17 @@ class IfdEntries {
 // the date separators ":" at index 4 and 7 into "/". Whether the text is a date at all is left
 // to the parse that follows.
 void ReadDateText(ReadStream& tiff, DateText& dateText) {
-  while (dateText.size() < kDateTextMax) {
-    const int c = tiff.GetC();
-    if (c <= 0) break;  // -1 at the end, 0 ends the text
-    dateText.push_back(static_cast<char>(c));
+  std::array<char, kDateTextMax> bytes;
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    char* const from = bytes.data() + size;
+    const std::size_t count = tiff.ReadSome(from, bytes.size() - size);
+    if (count == 0) break;  // the end, or a read error
+    char* const end = std::find(from, from + count, '\0');
+    size += static_cast<std::size_t>(end - from);
+    if (end != from + count) break;
   }
+  dateText.assign(bytes.data(), size);
   if (dateText.size() > 5 && dateText[4] == ':') dateText[4] = '/';
   if (dateText.size() > 8 && dateText[7] == ':') dateText[7] = '/';
 }

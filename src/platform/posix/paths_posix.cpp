@@ -16,7 +16,7 @@ char PathDelimiter() {
   return '/';
 }
 
-std::string UpperCase(std::string_view text) {
+std::string SystemUpperCase(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   std::mbstate_t state{};

@@ -17,7 +17,7 @@ char PathDelimiter() {
   return '\\';
 }
 
-std::string UpperCase(std::string_view text) {
+std::string SystemUpperCase(std::string_view text) {
   std::wstring wide;
   if (win32::ToWide(text, wide) && wide.size() <= INT_MAX) {
     // Plain upper-casing, without the linguistic rules: "i" becomes "I" under every locale, as
