@@ -18,16 +18,35 @@ constexpr std::chrono::milliseconds kMessageInterval{20};
 // earlier one) and batch lines behind them are held up to this many times the photos in flight:
 // the workers always find the next photo waiting, one slow photo does not keep them idle, and
 // memory does not grow with the number of photos.
-constexpr std::size_t kHeldPerJob = 4;
+constexpr std::size_t kHeldPerJob = 32;
+
+// How often a thread tries the lock before it sleeps on it: the lock is held for a few hundred
+// instructions at a time, far less than a sleep and a wake-up cost.
+constexpr int kLockTries = 100;
+
+// A pause between tries, which lets the other core's thread get on.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
+
+std::unique_lock<std::mutex> PhotosInFlight::Lock() {
+  for (int i = 0; i < kLockTries; ++i) {
+    if (mutex_.try_lock()) return std::unique_lock(mutex_, std::adopt_lock);
+    Pause();
+  }
+  return std::unique_lock(mutex_);
+}
 
 PhotosInFlight::PhotosInFlight(Host& host, unsigned jobs)
     : host_(host), jobs_(std::max(jobs, 1u)) {}
 
 PhotosInFlight::~PhotosInFlight() {
   {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = Lock();
     // Photos that no worker has taken yet all come after those being treated, so no worker
     // waits for one of them.
     waiting_.clear();
@@ -47,9 +66,10 @@ void PhotosInFlight::Treat(PhotoJob job) {
   }
   WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
   bool wake = false;
+  bool wakeAll = false;
   Entry* here = nullptr;
   {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = Lock();
     Entry& entry = entries_.emplace_back();
     entry.isPhoto = true;
     entry.job = std::move(job);
@@ -67,7 +87,8 @@ void PhotosInFlight::Treat(PhotoJob job) {
       waiting_.pop_back();
       here = &entry;
     }
-    wake = idle_ > 0;
+    wake = idle_ > 0 && !inARun_;
+    wakeAll = idle_ > 0 && inARun_ && waiting_.size() >= jobs_;
   }
   if (here != nullptr) {
     Work(*here);
@@ -76,6 +97,17 @@ void PhotosInFlight::Treat(PhotoJob job) {
   }
   // A photo takes tens of microseconds on a local disk: no thread is woken that need not be.
   if (wake) work_.notify_one();
+  if (wakeAll) work_.notify_all();
+}
+
+PhotosInFlight::Run::~Run() {
+  bool wake = false;
+  {
+    const std::unique_lock lock = photos_.Lock();
+    photos_.inARun_ = false;
+    wake = photos_.idle_ > 0 && !photos_.waiting_.empty();
+  }
+  if (wake) photos_.work_.notify_all();
 }
 
 void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
@@ -84,7 +116,7 @@ void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
     host_.AppendLine(kind, text);
     return;
   }
-  const std::lock_guard lock(mutex_);
+  const std::unique_lock lock = Lock();
   Entry& entry = entries_.emplace_back();
   entry.lines.AppendLine(kind, text);
   entry.identified = true;
@@ -99,7 +131,7 @@ void PhotosInFlight::WorkerLoop() {
   for (;;) {
     Entry* entry = nullptr;
     {
-      std::unique_lock lock(mutex_);
+      std::unique_lock lock = Lock();
       ++idle_;
       work_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
       --idle_;
@@ -129,7 +161,7 @@ void PhotosInFlight::Work(Entry& entry) {
       }
       bool statusMayBeOld = false;
       {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock = Lock();
         entry.identified = true;
         entry.hasId = hasId;
         entry.id = id;
@@ -152,7 +184,7 @@ void PhotosInFlight::Work(Entry& entry) {
   bool wakeGate = false;
   bool wakeBatch = false;
   {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = Lock();
     entry.identified = true;
     entry.done = true;
     --working_;
@@ -204,7 +236,7 @@ void PhotosInFlight::WriteFinished() {
   for (;;) {
     Entry* first = nullptr;
     {
-      const std::lock_guard lock(mutex_);
+      const std::unique_lock lock = Lock();
       if (entries_.empty() || !entries_.front().done) return;
       first = &entries_.front();
     }
@@ -212,7 +244,7 @@ void PhotosInFlight::WriteFinished() {
     const bool stamped = first->stamped;
     const std::exception_ptr error = first->error;
     {
-      const std::lock_guard lock(mutex_);
+      const std::unique_lock lock = Lock();
       entries_.pop_front();
     }
     if (error) std::rethrow_exception(error);
@@ -227,8 +259,10 @@ void PhotosInFlight::WaitFor(const std::function<bool()>& ready) {
   auto nextMessages = std::chrono::steady_clock::now() + kMessageInterval;
   for (;;) {
     WriteFinished();
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     if (ready()) return;
+    // Photos of a Run that no worker was woken for yet are not left waiting meanwhile.
+    if (idle_ > 0 && !waiting_.empty()) work_.notify_all();
     batchWaits_ = true;
     const std::cv_status status = finished_.wait_until(lock, nextMessages);
     batchWaits_ = false;

@@ -19,7 +19,8 @@
 //   changes it, and reads a done entry's lines without it, since nobody writes them any more.
 // - Wake-ups. Each condition variable has one kind of waiter, woken only when the thing it
 //   waits for may have happened and someone is known to wait (the counters): work_ wakes an
-//   idle worker (idle_) when a photo is handed in; turn_ wakes the workers at the gate
+//   idle worker (idle_) when a photo is handed in (in a Run: all of them once a few photos wait,
+//   and before the batch's thread waits itself); turn_ wakes the workers at the gate
 //   (atTheGate_) when an earlier photo is identified or done; finished_ wakes the batch's
 //   thread (batchWaits_) when enough is done to be worth writing (WorthWaking). The batch's
 //   thread also wakes every 20 ms to run the window's messages.
@@ -67,6 +68,21 @@ class PhotosInFlight final : public LineSink {
   // Waits for every photo in flight and writes the lines still held.
   void WriteAll();
 
+  // While one lasts, the photos handed in come one right after the other (a folder's listing,
+  // read already): idle workers are woken once a few wait for them, not for each photo, and at
+  // the latest when it ends. Photos handed in one by one, with the system asked between them
+  // (dropped files on a share), are taken at once.
+  class Run {
+   public:
+    explicit Run(PhotosInFlight& photos) : photos_(photos) { photos_.inARun_ = true; }
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    PhotosInFlight& photos_;
+  };
+
  private:
   // One entry of the log in order: a photo, or a line of the batch (done from the start).
   struct Entry {
@@ -85,6 +101,8 @@ class PhotosInFlight final : public LineSink {
     std::exception_ptr error;
   };
 
+  // Takes the lock, trying a while before it sleeps on it.
+  std::unique_lock<std::mutex> Lock();
   void WorkerLoop();
   void Work(Entry& entry);
   // Blocks the worker of entry until every photo before it is identified and none of them
@@ -113,6 +131,7 @@ class PhotosInFlight final : public LineSink {
   bool batchWaits_ = false;           // the batch's thread waits for a photo to be done
   bool ending_ = false;
   bool noMoreWorkers_ = false;  // the system refused a thread: none is asked for again
+  bool inARun_ = false;         // the batch's thread is handing in a Run (its own flag)
   std::vector<std::thread> workers_;
 };
 
