@@ -116,8 +116,8 @@ void Batch::ForgetDropFolders() {
   lastDroppedFolder_.clear();
 }
 
-bool Batch::FirstInThisDrop(const FolderId& folder) {
-  return dropFolders_.emplace(folder.device, folder.node).second && dropFoldersKnown_;
+bool Batch::FirstInThisDrop(const FileId& folder) {
+  return dropFolders_.insert(folder).second && dropFoldersKnown_;
 }
 
 void Batch::NoteDroppedFile(std::string folder) {
@@ -125,8 +125,8 @@ void Batch::NoteDroppedFile(std::string folder) {
   if (folder.empty()) folder = IncludeTrailingPathDelimiter(".");
   if (folder == lastDroppedFolder_) return;
   lastDroppedFolder_ = folder;
-  FolderId id;
-  if (GetFolderId(folder, id)) {
+  FileId id;
+  if (GetFileId(folder, id)) {
     FirstInThisDrop(id);
   } else {
     dropFoldersKnown_ = false;
@@ -138,8 +138,8 @@ void Batch::WalkFolder(const std::string& path) {
 
   // A folder link that leads back to a folder on the current walk path would be walked again
   // and again; such a folder is passed over.
-  FolderId id;
-  const bool identified = GetFolderId(folder, id);
+  FileId id;
+  const bool identified = GetFileId(folder, id);
   if (identified && std::find(walkPath_.begin(), walkPath_.end(), id) != walkPath_.end()) return;
   if (identified) walkPath_.push_back(id);
   OnExit leaveFolder([this, identified] {

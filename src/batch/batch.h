@@ -4,7 +4,6 @@
 #include <deque>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "batch/host.h"
@@ -57,7 +56,7 @@ class Batch {
   void WalkFolder(const std::string& path);
   // Notes that this drop may make backups in the folder. False when it did so before (or the
   // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
-  bool FirstInThisDrop(const FolderId& folder);
+  bool FirstInThisDrop(const FileId& folder);
   void ForgetDropFolders();
   // folder: the dropped file's path up to its name.
   void NoteDroppedFile(std::string folder);
@@ -68,9 +67,9 @@ class Batch {
   TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
-  std::vector<FolderId> walkPath_;  // folders on the current walk path, to notice loops
+  std::vector<FileId> walkPath_;  // folders on the current walk path, to notice loops
   // Folders where this drop treats photos, and whether every one of them could be told.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> dropFolders_;
+  std::set<FileId> dropFolders_;
   bool dropFoldersKnown_ = true;
   std::string lastDroppedFolder_;
 };

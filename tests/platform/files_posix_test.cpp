@@ -330,8 +330,8 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   EXPECT_TRUE(DirectoryExists(deepest + "/"));
   EXPECT_TRUE(FileExists(path));
   EXPECT_FALSE(FileExists(deepest + "/missing.jpg"));
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(deepest + "/", id));
+  FileId id;
+  EXPECT_TRUE(GetFileId(deepest + "/", id));
   FolderSearch search(deepest + "/");
   std::vector<std::string> listed;
   for (FolderEntry entry; search.Next(entry);) {
@@ -357,14 +357,14 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   EXPECT_EQ(tree.MtimeUtc("IMG_0001.JPG"), 1'300'000'000);
 }
 
-TEST(GetFolderId, SameForAFolderAndLinksToIt) {
+TEST(GetFileId, SameForAFolderAndLinksToIt) {
   TempFolder temp;
   const std::string a = temp.MakeFolder("a");
   fs::create_symlink("a", test::U8Path(temp / "to_a"));
-  FolderId idA;
-  FolderId idLink;
-  ASSERT_TRUE(GetFolderId(a, idA));
-  ASSERT_TRUE(GetFolderId(temp / "to_a", idLink));
+  FileId idA;
+  FileId idLink;
+  ASSERT_TRUE(GetFileId(a, idA));
+  ASSERT_TRUE(GetFileId(temp / "to_a", idLink));
   EXPECT_EQ(idA, idLink);
 }
 

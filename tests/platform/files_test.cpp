@@ -76,29 +76,29 @@ TEST(FileTests, ACheckThatFailsIsNoAbsence) {
   }
 }
 
-TEST(GetFolderId, SameForEverySpellingOfAFolder) {
+TEST(GetFileId, SameForEverySpellingOfAFolder) {
   TempFolder temp;
   const std::string a = temp.MakeFolder("表");
   const std::string b = temp.MakeFolder("한국");
-  FolderId idA;
-  ASSERT_TRUE(GetFolderId(a, idA));
+  FileId idA;
+  ASSERT_TRUE(GetFileId(a, idA));
   for (const std::string& spelling :
        {a + kDelimiter, temp.Path() + "/表/", a + kDelimiter + "." + kDelimiter,
         temp.Path() + kDelimiter + "한국" + kDelimiter + ".." + kDelimiter + "表"}) {
     SCOPED_TRACE(spelling);
-    FolderId id;
-    ASSERT_TRUE(GetFolderId(spelling, id));
+    FileId id;
+    ASSERT_TRUE(GetFileId(spelling, id));
     EXPECT_EQ(id, idA);
   }
-  FolderId idB;
-  FolderId idTemp;
-  ASSERT_TRUE(GetFolderId(b, idB));
-  ASSERT_TRUE(GetFolderId(temp.Path(), idTemp));
+  FileId idB;
+  FileId idTemp;
+  ASSERT_TRUE(GetFileId(b, idB));
+  ASSERT_TRUE(GetFileId(temp.Path(), idTemp));
   EXPECT_FALSE(idA == idB);
   EXPECT_FALSE(idA == idTemp);
-  FolderId missing;
-  EXPECT_FALSE(GetFolderId(temp / "missing", missing));
-  EXPECT_FALSE(GetFolderId(temp.Path() + kDelimiter + std::string(33'000, 'a'), missing));
+  FileId missing;
+  EXPECT_FALSE(GetFileId(temp / "missing", missing));
+  EXPECT_FALSE(GetFileId(temp.Path() + kDelimiter + std::string(33'000, 'a'), missing));
 }
 
 // What decides how many photos a drop keeps in flight: the test's own folder is on a local disk

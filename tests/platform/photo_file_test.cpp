@@ -182,8 +182,8 @@ TEST(LongPaths, EveryFunctionReachesADeepPhoto) {
 
   EXPECT_TRUE(DirectoryExists(folder));
   EXPECT_TRUE(FileExists(photo));
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(folder, id));
+  FileId id;
+  EXPECT_TRUE(GetFileId(folder, id));
 
   const std::string backup = folder + test::kDelimiter + "IMG_0001_JPG.bak";
   const FileInstant stamp = At(2008, 10, 30, 16, 3, 40);

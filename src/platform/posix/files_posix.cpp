@@ -11,6 +11,7 @@
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_id_posix.h"
 
 namespace shotdater {
 
@@ -48,11 +49,10 @@ PathKind KindOfPath(const std::string& path) {
                                                                       : PathKind::kUnknown;
 }
 
-bool GetFolderId(const std::string& path, FolderId& id) {
+bool GetFileId(const std::string& path, FileId& id) {
   struct stat st {};
   if (!StatPath(path, st)) return false;
-  id.device = static_cast<std::uint64_t>(st.st_dev);
-  id.node = static_cast<std::uint64_t>(st.st_ino);
+  id = posix::FileIdOf(st);
   return true;
 }
 

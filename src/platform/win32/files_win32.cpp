@@ -6,6 +6,7 @@
 
 #include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/win32/file_id_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
@@ -57,7 +58,7 @@ PathKind KindOfPath(const std::string& path) {
   }
 }
 
-bool GetFolderId(const std::string& path, FolderId& id) {
+bool GetFileId(const std::string& path, FileId& id) {
   const std::wstring wide = win32::WidePath(path);
   if (wide.empty()) return false;
   // Backup semantics opens a folder; without FILE_FLAG_OPEN_REPARSE_POINT a link is followed,
@@ -70,8 +71,7 @@ bool GetFolderId(const std::string& path, FolderId& id) {
   const bool ok = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
   if (!ok) return false;
-  id.device = info.dwVolumeSerialNumber;
-  id.node = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id = win32::FileIdOf(info);
   return true;
 }
 

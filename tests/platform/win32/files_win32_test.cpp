@@ -85,8 +85,8 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
     EXPECT_TRUE(ReadWholeFile(text, read));
     EXPECT_EQ(read, "[System]\r\nx=1\r\n");
   }
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(folder, id));
+  FileId id;
+  EXPECT_TRUE(GetFileId(folder, id));
   EXPECT_EQ(test::ReadAll(folder + "\\" + cases[0].name), contents);
 }
 
@@ -99,8 +99,8 @@ TEST(WideNames, TextsThatAreNoPathReachNothing) {
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(PhotoFile::Open(path), nullptr);
     EXPECT_FALSE(WriteWholeFile(path, "x"));
-    FolderId id;
-    EXPECT_FALSE(GetFolderId(path, id));
+    FileId id;
+    EXPECT_FALSE(GetFileId(path, id));
   }
   EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"a.jpg"});
 }
