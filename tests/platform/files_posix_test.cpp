@@ -53,18 +53,16 @@ TEST(FileTests, FollowLinks) {
   fs::create_symlink("missing", test::U8Path(temp / "dangling"));
   struct Case {
     std::string path;
-    bool folder;
-    bool file;
+    PathKind kind;
   };
   const std::array<Case, 3> cases{{
-      {temp / "to_sub", true, false},
-      {temp / "to_file", false, true},
-      {temp / "dangling", false, false},
+      {temp / "to_sub", PathKind::kFolder},
+      {temp / "to_file", PathKind::kFile},
+      {temp / "dangling", PathKind::kMissing},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(DirectoryExists(c.path), c.folder);
-    EXPECT_EQ(FileExists(c.path), c.file);
+    EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }
 
@@ -326,10 +324,10 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   ASSERT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
   const std::string path = tree.Write("IMG_0001.JPG", Pattern(100));
 
-  EXPECT_TRUE(DirectoryExists(deepest));
-  EXPECT_TRUE(DirectoryExists(deepest + "/"));
-  EXPECT_TRUE(FileExists(path));
-  EXPECT_FALSE(FileExists(deepest + "/missing.jpg"));
+  EXPECT_EQ(KindOfPath(deepest), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(deepest + "/"), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(path), PathKind::kFile);
+  EXPECT_EQ(KindOfPath(deepest + "/missing.jpg"), PathKind::kMissing);
   FileId id;
   EXPECT_TRUE(GetFileId(deepest + "/", id));
   FolderSearch search(deepest + "/");

@@ -24,26 +24,22 @@ TEST(FileTests, FoldersFilesAndWhatIsNeither) {
   using enum PathKind;
   struct Case {
     std::string path;
-    bool folder;
-    bool file;
     PathKind kind;
   };
   const std::array<Case, 9> cases{{
-      {file, false, true, kFile},
-      {folder, true, false, kFolder},
-      {folder + kDelimiter, true, false, kFolder},
-      {temp / "missing.jpg", false, false, kMissing},
-      {temp / "missing/a.jpg", false, false, kMissing},
-      {file + kDelimiter + "a.jpg", false, false, kMissing},
-      {"", false, false, kMissing},
-      {temp.Path() + kDelimiter + std::string(33'000, 'a'), false, false, kMissing},
+      {file, kFile},
+      {folder, kFolder},
+      {folder + kDelimiter, kFolder},
+      {temp / "missing.jpg", kMissing},
+      {temp / "missing/a.jpg", kMissing},
+      {file + kDelimiter + "a.jpg", kMissing},
+      {"", kMissing},
+      {temp.Path() + kDelimiter + std::string(33'000, 'a'), kMissing},
       // A device is an entry that is no folder; opening it as a photo is refused.
-      {test::kDevice, false, true, kFile},
+      {test::kDevice, kFile},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.substr(0, 300));
-    EXPECT_EQ(DirectoryExists(c.path), c.folder);
-    EXPECT_EQ(FileExists(c.path), c.file);
     EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }

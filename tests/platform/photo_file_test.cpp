@@ -180,8 +180,8 @@ TEST(LongPaths, EveryFunctionReachesADeepPhoto) {
   ASSERT_TRUE(test::WriteDeepFile(photo, contents));
   ASSERT_TRUE(test::SetTimes(photo, kOldTimes));
 
-  EXPECT_TRUE(DirectoryExists(folder));
-  EXPECT_TRUE(FileExists(photo));
+  EXPECT_EQ(KindOfPath(folder), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(photo), PathKind::kFile);
   FileId id;
   EXPECT_TRUE(GetFileId(folder, id));
 

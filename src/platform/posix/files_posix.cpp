@@ -29,14 +29,6 @@ bool StatPath(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-bool DirectoryExists(const std::string& path) {
-  return KindOfPath(path) == PathKind::kFolder;
-}
-
-bool FileExists(const std::string& path) {
-  return KindOfPath(path) == PathKind::kFile;
-}
-
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
   for (int attempt = 0; attempt < 100; ++attempt) {
