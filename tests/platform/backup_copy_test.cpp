@@ -152,7 +152,7 @@ TEST(PhotoFile, CopyToMakesAWholeBackupOrNone) {
        // Windows has no interrupted calls: its check fails like any other.
        !test::kOnWindows},
       // FAT and some shares make no unnamed files: the copy is written under a name instead.
-      {"no unnamed files", {FaultPoint::kUnnamed, Fault::kUnsupported, {}, 0, -1, {}}, true},
+      {"no unnamed files", {FaultPoint::kUnnamed, Fault::kIoError, {}, 0, -1, {}}, true},
       // Linux gives the copy a temporary name, then renames it over the earlier backup; Windows
       // writes it under the temporary name and only renames it.
       {"its temporary name cannot be given",

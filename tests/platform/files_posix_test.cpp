@@ -278,7 +278,7 @@ TEST(PhotoFileCopyTo, NoNamedFileWhileTheCopyIsMade) {
   };
   const std::array<Case, 2> cases{{
       {"unnamed until whole", Fault::kNone, false},
-      {"no unnamed files", Fault::kUnsupported, true},
+      {"no unnamed files", Fault::kIoError, true},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
