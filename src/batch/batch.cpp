@@ -5,9 +5,12 @@
 
 #include "batch/folder_listing.h"
 #include "batch/photos_in_flight.h"
-#include "platform/datetime.h"
+#include "platform/file_id.h"
+#include "platform/format.h"
 #include "platform/log.h"
+#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "stamp/stamp.h"
 

@@ -13,7 +13,8 @@
 
 #include "photo_file_cases.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_instant.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"

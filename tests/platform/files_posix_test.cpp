@@ -15,7 +15,11 @@
 
 #include "photo_file_cases.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/folder_search.h"
+#include "platform/path_kind.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"

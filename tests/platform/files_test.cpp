@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"

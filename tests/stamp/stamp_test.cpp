@@ -5,9 +5,10 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/datetime.h"
 #include "platform/exception.h"
-#include "platform/files.h"
+#include "platform/file_instant.h"
+#include "platform/format.h"
+#include "platform/photo_file.h"
 #include "stamp_fixture.h"
 #include "support/file_times.h"
 #include "support/recording_host.h"

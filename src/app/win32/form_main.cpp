@@ -9,8 +9,8 @@
 
 #include "app/startup.h"
 #include "app/win32/design_font.h"
-#include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/local_time.h"
 #include "platform/log.h"
 #include "platform/stop.h"

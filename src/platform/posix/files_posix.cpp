@@ -1,4 +1,4 @@
-// File and folder tests on POSIX systems.
+// What a path names (path_kind.h) and which file it reaches (file_id.h), on POSIX systems.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,8 @@
 #include <cerrno>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
 

@@ -1,11 +1,13 @@
-// Files and folders on Windows: tests and folder identity, over the wide Win32 functions.
+// What a path names (path_kind.h) and which file it reaches (file_id.h), on Windows, over the
+// wide Win32 functions.
 
 #include <windows.h>
 
 #include <string>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
 #include "platform/win32/file_id_win32.h"
 #include "platform/win32/wide_string.h"
 

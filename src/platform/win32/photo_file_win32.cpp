@@ -9,7 +9,10 @@
 
 #include "platform/buffered_read_stream.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
 #include "platform/win32/file_id_win32.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/wide_string.h"

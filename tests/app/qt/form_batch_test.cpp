@@ -27,7 +27,7 @@
 #include "app/qt/stop_signal_notifier.h"
 #include "app/qt/window_test_support.h"
 #include "app/startup.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"

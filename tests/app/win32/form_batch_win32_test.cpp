@@ -19,7 +19,7 @@
 #include "app/win32/form_main.h"
 #include "app/win32/window_test_support.h"
 #include "cli/cli.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"

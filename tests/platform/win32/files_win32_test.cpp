@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/folder_search.h"
+#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "platform/photo_file.h"
 #include "platform/text_file.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
