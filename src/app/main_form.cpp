@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "platform/stop.h"
 
 namespace shotdater {

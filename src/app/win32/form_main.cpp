@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "app/win32/design_font.h"
 #include "platform/exception.h"
 #include "platform/format.h"

@@ -26,7 +26,7 @@
 #include "app/qt/form_main.h"
 #include "app/qt/stop_signal_notifier.h"
 #include "app/qt/window_test_support.h"
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/stop.h"

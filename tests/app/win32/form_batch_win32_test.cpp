@@ -15,7 +15,7 @@
 
 #include "app/fake_log_face.h"
 #include "app/log_view.h"
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "app/win32/form_main.h"
 #include "app/win32/window_test_support.h"
 #include "cli/cli.h"
