@@ -30,7 +30,8 @@ inline constexpr unsigned kDefaultJobs = 0;
 class Batch {
  public:
   // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
-  // batch's own thread; kDefaultJobs chooses per drop. The log is the same either way.
+  // batch's own thread; kDefaultJobs chooses from the drop that starts each batch. The log is
+  // the same either way.
   explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
