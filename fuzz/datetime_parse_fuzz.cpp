@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/calendar.h"
+#include "platform/date_parse.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/utf8.h"
 #include "reader_fuzz.h"
 

@@ -1,4 +1,5 @@
 #include "reader_fuzz.h"
+#include "platform/read_stream.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exifdate/exifdate.h"
+#include "platform/read_stream.h"
 
 namespace shotdater::fuzz {
 

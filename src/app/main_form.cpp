@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
+#include "app/settings.h"
 #include "platform/stop.h"
 
 namespace shotdater {

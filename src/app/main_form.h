@@ -9,10 +9,10 @@
 
 #include "app/design.h"
 #include "app/log_view.h"
-#include "app/settings.h"  // the settings of the window, for the faces
 #include "app/window_position.h"
 #include "batch/batch.h"
 #include "batch/host.h"
+#include "platform/language.h"
 
 namespace shotdater {
 

@@ -5,9 +5,12 @@
 
 #include "batch/folder_listing.h"
 #include "batch/photos_in_flight.h"
-#include "platform/datetime.h"
+#include "platform/file_id.h"
+#include "platform/format.h"
 #include "platform/log.h"
+#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "stamp/stamp.h"
 
@@ -116,8 +119,8 @@ void Batch::ForgetDropFolders() {
   lastDroppedFolder_.clear();
 }
 
-bool Batch::FirstInThisDrop(const FolderId& folder) {
-  return dropFolders_.emplace(folder.device, folder.node).second && dropFoldersKnown_;
+bool Batch::FirstInThisDrop(const FileId& folder) {
+  return dropFolders_.insert(folder).second && dropFoldersKnown_;
 }
 
 void Batch::NoteDroppedFile(std::string folder) {
@@ -125,8 +128,8 @@ void Batch::NoteDroppedFile(std::string folder) {
   if (folder.empty()) folder = IncludeTrailingPathDelimiter(".");
   if (folder == lastDroppedFolder_) return;
   lastDroppedFolder_ = folder;
-  FolderId id;
-  if (GetFolderId(folder, id)) {
+  FileId id;
+  if (GetFileId(folder, id)) {
     FirstInThisDrop(id);
   } else {
     dropFoldersKnown_ = false;
@@ -138,8 +141,8 @@ void Batch::WalkFolder(const std::string& path) {
 
   // A folder link that leads back to a folder on the current walk path would be walked again
   // and again; such a folder is passed over.
-  FolderId id;
-  const bool identified = GetFolderId(folder, id);
+  FileId id;
+  const bool identified = GetFileId(folder, id);
   if (identified && std::find(walkPath_.begin(), walkPath_.end(), id) != walkPath_.end()) return;
   if (identified) walkPath_.push_back(id);
   OnExit leaveFolder([this, identified] {

@@ -4,13 +4,12 @@
 #include <deque>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
 #include "exifdate/exifdate.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
 
 namespace shotdater {
 
@@ -31,7 +30,8 @@ inline constexpr unsigned kDefaultJobs = 0;
 class Batch {
  public:
   // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
-  // batch's own thread; kDefaultJobs chooses per drop. The log is the same either way.
+  // batch's own thread; kDefaultJobs chooses from the drop that starts each batch. The log is
+  // the same either way.
   explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
@@ -57,7 +57,7 @@ class Batch {
   void WalkFolder(const std::string& path);
   // Notes that this drop may make backups in the folder. False when it did so before (or the
   // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
-  bool FirstInThisDrop(const FolderId& folder);
+  bool FirstInThisDrop(const FileId& folder);
   void ForgetDropFolders();
   // folder: the dropped file's path up to its name.
   void NoteDroppedFile(std::string folder);
@@ -68,9 +68,9 @@ class Batch {
   TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
-  std::vector<FolderId> walkPath_;  // folders on the current walk path, to notice loops
+  std::vector<FileId> walkPath_;  // folders on the current walk path, to notice loops
   // Folders where this drop treats photos, and whether every one of them could be told.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> dropFolders_;
+  std::set<FileId> dropFolders_;
   bool dropFoldersKnown_ = true;
   std::string lastDroppedFolder_;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
+#include "platform/folder_search.h"
 #include "platform/temporary_name.h"
 
 namespace shotdater {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/exception.h"
-#include "platform/files.h"
+#include "platform/photo_file.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {

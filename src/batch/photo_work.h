@@ -11,6 +11,7 @@
 #include "exifdate/exifdate.h"
 #include "platform/log.h"
 #include "platform/photo_file.h"
+#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/file_id.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "platform/worker_thread.h"
 

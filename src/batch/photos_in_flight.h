@@ -43,7 +43,7 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
 
 namespace shotdater {
 

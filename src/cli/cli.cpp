@@ -9,8 +9,8 @@
 
 #include "batch/batch.h"
 #include "platform/exception.h"
-#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/path_kind.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"

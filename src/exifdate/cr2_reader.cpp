@@ -8,6 +8,7 @@
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
+#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/read_stream.h"
 
 namespace shotdater {
 

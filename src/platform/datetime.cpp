@@ -2,6 +2,7 @@
 
 #include "platform/date_parse.h"
 
+#include "platform/calendar.h"
 #include "platform/exception.h"
 #include "platform/log.h"
 #include "platform/utf8.h"

@@ -14,7 +14,7 @@ enum class FaultPoint {
   kListOpen,     // a folder's listing is opened
   kListNext,     // the next entry of a folder's listing is read
   kCopyStep,     // a step of a backup copy moves bytes
-  kUnnamed,      // an unnamed file is made in a folder (O_TMPFILE on Linux)
+  kUnnamed,      // an unnamed file is made (O_TMPFILE on Linux; any fault: the system makes none)
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named
   kSetTimes,     // a file's times are set (a photo's, a backup's once it is named)
   kThreadStart,  // a worker thread is started (any fault: the system refuses it)
@@ -25,7 +25,6 @@ enum class Fault {
   kNone,         // its work, as usual
   kIoError,      // fails as with a failing disk (EIO, ERROR_IO_DEVICE)
   kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
-  kUnsupported,  // is refused by the file system (EOPNOTSUPP)
   kEndsEarly,    // a copy step finds the end of the file
   kIgnored,      // reports success and does nothing, as some FUSE drivers do with times
 };

@@ -1,28 +1,10 @@
 #pragma once
-// Folder listings, and the identity of a folder. Paths are UTF-8.
+// Folder listings. Paths are UTF-8.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace shotdater {
-
-// Identity of a folder (device and inode, or volume and file index), to notice folder links
-// that lead back to a folder already being walked.
-struct FolderId {
-  std::uint64_t device = 0;
-  std::uint64_t node = 0;
-  friend bool operator==(const FolderId&, const FolderId&) = default;
-};
-// False when the folder cannot be examined.
-bool GetFolderId(const std::string& path, FolderId& id);
-
-// A file is told the same way, so that one file reached by two names (dropped twice, through a
-// link, a second spelling) is known for one. False when the file cannot be examined.
-using FileId = FolderId;
-inline bool GetFileId(const std::string& path, FileId& id) {
-  return GetFolderId(path, id);
-}
 
 // One entry of a folder listing.
 struct FolderEntry {

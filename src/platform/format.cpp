@@ -1,6 +1,7 @@
 // The process-wide format settings and the date-time texts of the status log.
 
 #include "platform/format.h"
+#include "platform/calendar.h"
 
 #include <charconv>
 #include <optional>

@@ -3,7 +3,9 @@
 
 #include "platform/local_time.h"
 
+#include "platform/calendar.h"
 #include "platform/exception.h"
+#include "platform/file_instant.h"
 #include "platform/log.h"
 
 namespace shotdater {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/files.h"
+#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -5,11 +5,6 @@
 
 namespace shotdater {
 
-// True when the path names an existing folder (following symbolic links).
-bool DirectoryExists(const std::string& path);
-// True when the path names an existing entry that is not a folder (following symbolic links).
-bool FileExists(const std::string& path);
-
 // What a path names, following symbolic links. Only a missing entry is kMissing: a check that
 // fails for any other reason (a failing disk or share, no permission to look) is kUnknown, so
 // that nothing is taken for absent that may be there.

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_id.h"
 #include "platform/file_instant.h"
-#include "platform/folder_search.h"  // FileId
 #include "platform/read_stream.h"
 
 namespace shotdater {

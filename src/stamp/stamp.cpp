@@ -1,9 +1,14 @@
 #include "stamp/stamp.h"
 
-#include "platform/datetime.h"
+#include "platform/calendar.h"
+#include "platform/date_parse.h"
 #include "platform/exception.h"
+#include "platform/file_instant.h"
+#include "platform/format.h"
 #include "platform/local_time.h"
+#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 
 namespace shotdater {

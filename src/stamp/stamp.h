@@ -5,8 +5,8 @@
 #include <string>
 
 #include "exifdate/exifdate.h"
-#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/photo_file.h"
 
 namespace shotdater {
 

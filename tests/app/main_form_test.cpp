@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/fake_main_form.h"
+#include "app/settings.h"
 #include "app/settings_text.h"
 #include "platform/exception.h"
 #include "platform/language.h"

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/settings.h"
-#include "platform/files.h"
 #include "platform/paths.h"
+#include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
@@ -16,8 +17,8 @@ TEST(SettingsPath, BesideTheExecutableWithIni) {
   EXPECT_EQ(ExtractFileName(path), "app_tests.ini");
   EXPECT_EQ(path.substr(1, 2), R"(:\)");
   const std::string folder = path.substr(0, path.size() - ExtractFileName(path).size());
-  EXPECT_TRUE(DirectoryExists(folder));
-  EXPECT_TRUE(FileExists(RemoveFileExt(path) + ".exe"));
+  EXPECT_TRUE(std::filesystem::is_directory(test::U8Path(folder)));
+  EXPECT_TRUE(std::filesystem::is_regular_file(test::U8Path(RemoveFileExt(path) + ".exe")));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "batch/batch.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

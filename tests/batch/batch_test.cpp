@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "batch_fixture.h"
-#include "platform/datetime.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "support/cr3_fixtures.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "batch/batch.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

@@ -88,8 +88,7 @@ TEST_P(KilledRunTest, TheNextRunLeavesNoTemporaryFileAndAWholeBackup) {
     std::vector<test::FaultRule> rules{{c.point, Fault::kNone,
                                         c.point == FaultPoint::kName ? "IMG_0001_JPG.bak" : "",
                                         c.skip, 1, [] { std::_Exit(kKilled); }}};
-    if (!c.unnamedFiles)
-      rules.push_back({FaultPoint::kUnnamed, Fault::kUnsupported, {}, 0, -1, {}});
+    if (!c.unnamedFiles) rules.push_back({FaultPoint::kUnnamed, Fault::kIoError, {}, 0, -1, {}});
     ASSERT_TRUE(KilledAt(folder_ / card, std::move(rules)));
 
     const std::vector<std::string> names = test::Names(folder_ / card);

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "batch/batch.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
 #include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

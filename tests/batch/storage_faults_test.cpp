@@ -12,7 +12,6 @@
 
 #include "batch/batch.h"
 #include "batch_fixture.h"
-#include "platform/datetime.h"
 #include "platform/faults.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "platform/win32/wide_string.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "support/file_times.h"
 #include "support/mixed_card.h"
 #include "support/photo_fixtures.h"

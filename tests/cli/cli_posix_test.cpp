@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "stamp/stamp.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <streambuf>
 
-#include "platform/datetime.h"
 #include "platform/faults.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/buffered_read_stream.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
 #include "support/order_writer.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exifdate/exifdate.h"
+#include "platform/read_stream.h"
 #include "support/le_writer.h"
 #include "support/temp_folder.h"
 

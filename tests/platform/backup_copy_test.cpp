@@ -13,7 +13,8 @@
 
 #include "photo_file_cases.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_instant.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
@@ -152,7 +153,7 @@ TEST(PhotoFile, CopyToMakesAWholeBackupOrNone) {
        // Windows has no interrupted calls: its check fails like any other.
        !test::kOnWindows},
       // FAT and some shares make no unnamed files: the copy is written under a name instead.
-      {"no unnamed files", {FaultPoint::kUnnamed, Fault::kUnsupported, {}, 0, -1, {}}, true},
+      {"no unnamed files", {FaultPoint::kUnnamed, Fault::kIoError, {}, 0, -1, {}}, true},
       // Linux gives the copy a temporary name, then renames it over the earlier backup; Windows
       // writes it under the temporary name and only renames it.
       {"its temporary name cannot be given",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/exception.h"
 #include "support/show_datetime.h"
 

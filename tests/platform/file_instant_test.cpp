@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/calendar.h"
 #include "platform/exception.h"
+#include "platform/file_instant.h"
 #include "platform/local_time.h"
 #include "support/file_times.h"
 #include "support/scoped_env.h"

@@ -15,7 +15,11 @@
 
 #include "photo_file_cases.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/folder_search.h"
+#include "platform/path_kind.h"
+#include "platform/photo_file.h"
 #include "platform/stop.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"
@@ -53,18 +57,16 @@ TEST(FileTests, FollowLinks) {
   fs::create_symlink("missing", test::U8Path(temp / "dangling"));
   struct Case {
     std::string path;
-    bool folder;
-    bool file;
+    PathKind kind;
   };
   const std::array<Case, 3> cases{{
-      {temp / "to_sub", true, false},
-      {temp / "to_file", false, true},
-      {temp / "dangling", false, false},
+      {temp / "to_sub", PathKind::kFolder},
+      {temp / "to_file", PathKind::kFile},
+      {temp / "dangling", PathKind::kMissing},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(DirectoryExists(c.path), c.folder);
-    EXPECT_EQ(FileExists(c.path), c.file);
+    EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }
 
@@ -280,7 +282,7 @@ TEST(PhotoFileCopyTo, NoNamedFileWhileTheCopyIsMade) {
   };
   const std::array<Case, 2> cases{{
       {"unnamed until whole", Fault::kNone, false},
-      {"no unnamed files", Fault::kUnsupported, true},
+      {"no unnamed files", Fault::kIoError, true},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -326,12 +328,12 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   ASSERT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
   const std::string path = tree.Write("IMG_0001.JPG", Pattern(100));
 
-  EXPECT_TRUE(DirectoryExists(deepest));
-  EXPECT_TRUE(DirectoryExists(deepest + "/"));
-  EXPECT_TRUE(FileExists(path));
-  EXPECT_FALSE(FileExists(deepest + "/missing.jpg"));
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(deepest + "/", id));
+  EXPECT_EQ(KindOfPath(deepest), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(deepest + "/"), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(path), PathKind::kFile);
+  EXPECT_EQ(KindOfPath(deepest + "/missing.jpg"), PathKind::kMissing);
+  FileId id;
+  EXPECT_TRUE(GetFileId(deepest + "/", id));
   FolderSearch search(deepest + "/");
   std::vector<std::string> listed;
   for (FolderEntry entry; search.Next(entry);) {
@@ -357,14 +359,14 @@ TEST(LongPaths, FilesFoldersAndCopiesBeyondThePathLimit) {
   EXPECT_EQ(tree.MtimeUtc("IMG_0001.JPG"), 1'300'000'000);
 }
 
-TEST(GetFolderId, SameForAFolderAndLinksToIt) {
+TEST(GetFileId, SameForAFolderAndLinksToIt) {
   TempFolder temp;
   const std::string a = temp.MakeFolder("a");
   fs::create_symlink("a", test::U8Path(temp / "to_a"));
-  FolderId idA;
-  FolderId idLink;
-  ASSERT_TRUE(GetFolderId(a, idA));
-  ASSERT_TRUE(GetFolderId(temp / "to_a", idLink));
+  FileId idA;
+  FileId idLink;
+  ASSERT_TRUE(GetFileId(a, idA));
+  ASSERT_TRUE(GetFileId(temp / "to_a", idLink));
   EXPECT_EQ(idA, idLink);
 }
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
@@ -24,26 +25,22 @@ TEST(FileTests, FoldersFilesAndWhatIsNeither) {
   using enum PathKind;
   struct Case {
     std::string path;
-    bool folder;
-    bool file;
     PathKind kind;
   };
   const std::array<Case, 9> cases{{
-      {file, false, true, kFile},
-      {folder, true, false, kFolder},
-      {folder + kDelimiter, true, false, kFolder},
-      {temp / "missing.jpg", false, false, kMissing},
-      {temp / "missing/a.jpg", false, false, kMissing},
-      {file + kDelimiter + "a.jpg", false, false, kMissing},
-      {"", false, false, kMissing},
-      {temp.Path() + kDelimiter + std::string(33'000, 'a'), false, false, kMissing},
+      {file, kFile},
+      {folder, kFolder},
+      {folder + kDelimiter, kFolder},
+      {temp / "missing.jpg", kMissing},
+      {temp / "missing/a.jpg", kMissing},
+      {file + kDelimiter + "a.jpg", kMissing},
+      {"", kMissing},
+      {temp.Path() + kDelimiter + std::string(33'000, 'a'), kMissing},
       // A device is an entry that is no folder; opening it as a photo is refused.
-      {test::kDevice, false, true, kFile},
+      {test::kDevice, kFile},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.substr(0, 300));
-    EXPECT_EQ(DirectoryExists(c.path), c.folder);
-    EXPECT_EQ(FileExists(c.path), c.file);
     EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }
@@ -76,29 +73,29 @@ TEST(FileTests, ACheckThatFailsIsNoAbsence) {
   }
 }
 
-TEST(GetFolderId, SameForEverySpellingOfAFolder) {
+TEST(GetFileId, SameForEverySpellingOfAFolder) {
   TempFolder temp;
   const std::string a = temp.MakeFolder("表");
   const std::string b = temp.MakeFolder("한국");
-  FolderId idA;
-  ASSERT_TRUE(GetFolderId(a, idA));
+  FileId idA;
+  ASSERT_TRUE(GetFileId(a, idA));
   for (const std::string& spelling :
        {a + kDelimiter, temp.Path() + "/表/", a + kDelimiter + "." + kDelimiter,
         temp.Path() + kDelimiter + "한국" + kDelimiter + ".." + kDelimiter + "表"}) {
     SCOPED_TRACE(spelling);
-    FolderId id;
-    ASSERT_TRUE(GetFolderId(spelling, id));
+    FileId id;
+    ASSERT_TRUE(GetFileId(spelling, id));
     EXPECT_EQ(id, idA);
   }
-  FolderId idB;
-  FolderId idTemp;
-  ASSERT_TRUE(GetFolderId(b, idB));
-  ASSERT_TRUE(GetFolderId(temp.Path(), idTemp));
+  FileId idB;
+  FileId idTemp;
+  ASSERT_TRUE(GetFileId(b, idB));
+  ASSERT_TRUE(GetFileId(temp.Path(), idTemp));
   EXPECT_FALSE(idA == idB);
   EXPECT_FALSE(idA == idTemp);
-  FolderId missing;
-  EXPECT_FALSE(GetFolderId(temp / "missing", missing));
-  EXPECT_FALSE(GetFolderId(temp.Path() + kDelimiter + std::string(33'000, 'a'), missing));
+  FileId missing;
+  EXPECT_FALSE(GetFileId(temp / "missing", missing));
+  EXPECT_FALSE(GetFileId(temp.Path() + kDelimiter + std::string(33'000, 'a'), missing));
 }
 
 // What decides how many photos a drop keeps in flight: the test's own folder is on a local disk

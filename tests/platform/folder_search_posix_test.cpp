@@ -5,7 +5,7 @@
 #include <string>
 
 #include "listed_entries.h"
-#include "platform/files.h"
+#include "platform/folder_search.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {

@@ -9,7 +9,7 @@
 
 #include "listed_entries.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/folder_search.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"

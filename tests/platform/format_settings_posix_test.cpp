@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "support/scoped_env.h"
 
 namespace shotdater {

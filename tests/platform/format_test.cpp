@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/datetime.h"
+#include "platform/calendar.h"
+#include "platform/format.h"
 
 namespace shotdater {
 namespace {

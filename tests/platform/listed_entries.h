@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/folder_search.h"
 
 namespace shotdater::test {
 

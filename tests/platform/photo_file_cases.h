@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/file_instant.h"
 #include "support/file_times.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"

@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "photo_file_cases.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/folder_search.h"
+#include "platform/path_kind.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/system_files.h"
@@ -180,10 +185,10 @@ TEST(LongPaths, EveryFunctionReachesADeepPhoto) {
   ASSERT_TRUE(test::WriteDeepFile(photo, contents));
   ASSERT_TRUE(test::SetTimes(photo, kOldTimes));
 
-  EXPECT_TRUE(DirectoryExists(folder));
-  EXPECT_TRUE(FileExists(photo));
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(folder, id));
+  EXPECT_EQ(KindOfPath(folder), PathKind::kFolder);
+  EXPECT_EQ(KindOfPath(photo), PathKind::kFile);
+  FileId id;
+  EXPECT_TRUE(GetFileId(folder, id));
 
   const std::string backup = folder + test::kDelimiter + "IMG_0001_JPG.bak";
   const FileInstant stamp = At(2008, 10, 30, 16, 3, 40);

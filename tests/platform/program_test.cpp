@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "support/temp_folder.h"
 
 namespace shotdater {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TEST(ProgramPath, NamesTheRunningTestProgramWhole) {
   const std::string path = ProgramPath();
   ASSERT_FALSE(path.empty());
-  EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_TRUE(std::filesystem::is_regular_file(test::U8Path(path))) << path;
   EXPECT_EQ(UpperCase(RemoveFileExt(ExtractFileName(path))), "PLATFORM_TESTS") << path;
 #ifdef _WIN32
   EXPECT_EQ(path.substr(1, 2), R"(:\)") << path;

@@ -9,7 +9,8 @@
 #include <limits>
 #include <random>
 
-#include "platform/files.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
 #include "support/temp_folder.h"
 
 namespace shotdater::test {

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/datetime.h"
+#include "platform/calendar.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "support/scoped_env.h"
 #include "support/scoped_startup.h"
 #include "support/system_files.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/faults.h"
+#include "platform/file_instant.h"
 #include "stamp_fixture.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"

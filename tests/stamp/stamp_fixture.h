@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
-#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/photo_file.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/recording_host.h"

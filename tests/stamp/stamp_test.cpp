@@ -5,9 +5,10 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/datetime.h"
 #include "platform/exception.h"
-#include "platform/files.h"
+#include "platform/file_instant.h"
+#include "platform/format.h"
+#include "platform/photo_file.h"
 #include "stamp_fixture.h"
 #include "support/file_times.h"
 #include "support/recording_host.h"
@@ -151,7 +152,7 @@ TEST_F(StampTest, AnUnreadableDateTextRaisesAfterTheBackupAndKeepsTheTime) {
       EXPECT_EQ(error.Message(), c.message);
     }
     EXPECT_TRUE(log_.lines.empty());
-    EXPECT_TRUE(FileExists(folder_ / "IMG_0001_JPG.bak")) << c.text;
+    EXPECT_TRUE(std::filesystem::exists(test::U8Path(folder_ / "IMG_0001_JPG.bak"))) << c.text;
     EXPECT_EQ(MtimeUtc(photo_), kOldUtc);
     EXPECT_EQ(Contents(), original_);
   }
@@ -167,7 +168,7 @@ TEST_F(StampTest, AnOldTimeBefore1980RaisesWithoutBackupAndLeavesTheFileClosed) 
     EXPECT_EQ(error.Message(), "日付に変換できない値が渡されました");
   }
   EXPECT_TRUE(log_.lines.empty());
-  EXPECT_FALSE(FileExists(folder_ / "IMG_0001_JPG.bak"));
+  EXPECT_FALSE(std::filesystem::exists(test::U8Path(folder_ / "IMG_0001_JPG.bak")));
   EXPECT_EQ(MtimeUtc(photo_), old);
   // Opening for writing again succeeds only if the photo was closed on the way out (no
   // sharing on Windows).
@@ -195,7 +196,7 @@ TEST_F(StampTest, ReadOnlyFilesGetOneLineNoBackupAndKeepTheirTime) {
     RecordingLog log;
     Stamp(path, "2008/10/30 17:03:40", true, log);
     EXPECT_EQ(log.lines, std::vector<std::string>{"×ファイルが開けません"}) << c.name;
-    EXPECT_FALSE(FileExists(BackupName(path))) << c.name;
+    EXPECT_FALSE(fs::exists(test::U8Path(BackupName(path)))) << c.name;
     EXPECT_EQ(MtimeUtc(path), kOldUtc) << c.name;
     EXPECT_EQ(ReadAll(path), original_) << c.name;
   }

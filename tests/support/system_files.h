@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_instant.h"
 #include "support/temp_folder.h"
 
 namespace shotdater::test {

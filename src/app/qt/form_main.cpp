@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
 
 namespace shotdater {
 

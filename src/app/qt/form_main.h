@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/settings.h"
 
 class QCheckBox;
 class QMimeData;

@@ -5,8 +5,8 @@
 
 #include "app/qt/form_main.h"
 #include "app/qt/stop_signal_notifier.h"
+#include "app/run_guarded.h"
 #include "app/settings.h"
-#include "app/startup.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {

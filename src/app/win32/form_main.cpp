@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "app/win32/design_font.h"
-#include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/local_time.h"
 #include "platform/log.h"
 #include "platform/stop.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/settings.h"
 
 namespace shotdater {
 

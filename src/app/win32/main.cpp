@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/run_guarded.h"
 #include "app/settings.h"
-#include "app/startup.h"
 #include "app/win32/form_main.h"
 
 namespace {

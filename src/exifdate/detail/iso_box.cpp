@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exifdate/detail/tiff.h"
+#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/calendar.h"
 #include "platform/date_parse.h"
+#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "exifdate/exifdate.h"
+#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -1,4 +1,4 @@
-// File and folder tests on POSIX systems.
+// What a path names (path_kind.h) and which file it reaches (file_id.h), on POSIX systems.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,10 @@
 #include <cerrno>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_id_posix.h"
 
 namespace shotdater {
 
@@ -28,14 +30,6 @@ bool StatPath(const std::string& path, struct stat& st) {
 
 }  // namespace
 
-bool DirectoryExists(const std::string& path) {
-  return KindOfPath(path) == PathKind::kFolder;
-}
-
-bool FileExists(const std::string& path) {
-  return KindOfPath(path) == PathKind::kFile;
-}
-
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -48,11 +42,10 @@ PathKind KindOfPath(const std::string& path) {
                                                                       : PathKind::kUnknown;
 }
 
-bool GetFolderId(const std::string& path, FolderId& id) {
+bool GetFileId(const std::string& path, FileId& id) {
   struct stat st {};
   if (!StatPath(path, st)) return false;
-  id.device = static_cast<std::uint64_t>(st.st_dev);
-  id.node = static_cast<std::uint64_t>(st.st_ino);
+  id = posix::FileIdOf(st);
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/folder_search.h"
 #include "platform/posix/at_path_posix.h"
 
 namespace shotdater {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/format.h"
 #include "platform/utf8.h"
 
 namespace shotdater {

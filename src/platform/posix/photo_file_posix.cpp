@@ -16,10 +16,14 @@
 
 #include "platform/buffered_read_stream.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/photo_file.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_id_posix.h"
 #include "platform/posix/file_mode_posix.h"
 #include "platform/posix/write_beside_posix.h"
+#include "platform/read_stream.h"
 #include "platform/stop.h"
 #include "platform/temporary_name.h"
 
@@ -128,8 +132,7 @@ class PosixPhotoFile final : public PhotoFile {
 
   bool Writable() const override { return writable_; }
   bool Identity(FileId& id) const override {
-    id = FileId{static_cast<std::uint64_t>(status_.st_dev),
-                static_cast<std::uint64_t>(status_.st_ino)};
+    id = posix::FileIdOf(status_);
     return true;
   }
   bool Refresh() override { return ::fstat(fd_, &status_) == 0; }

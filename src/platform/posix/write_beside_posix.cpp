@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/faults.h"
+#include "platform/file_instant.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_mode_posix.h"
 #include "platform/temporary_name.h"

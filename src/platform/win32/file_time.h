@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/file_instant.h"
 
 namespace shotdater::win32 {
 

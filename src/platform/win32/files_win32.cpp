@@ -1,11 +1,14 @@
-// Files and folders on Windows: tests and folder identity, over the wide Win32 functions.
+// What a path names (path_kind.h) and which file it reaches (file_id.h), on Windows, over the
+// wide Win32 functions.
 
 #include <windows.h>
 
 #include <string>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/path_kind.h"
+#include "platform/win32/file_id_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
@@ -28,16 +31,6 @@ DWORD Attributes(const std::string& path) {
 
 }  // namespace
 
-bool DirectoryExists(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 PathKind KindOfPath(const std::string& path) {
   const DWORD attributes = Attributes(path);
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -57,7 +50,7 @@ PathKind KindOfPath(const std::string& path) {
   }
 }
 
-bool GetFolderId(const std::string& path, FolderId& id) {
+bool GetFileId(const std::string& path, FileId& id) {
   const std::wstring wide = win32::WidePath(path);
   if (wide.empty()) return false;
   // Backup semantics opens a folder; without FILE_FLAG_OPEN_REPARSE_POINT a link is followed,
@@ -70,8 +63,7 @@ bool GetFolderId(const std::string& path, FolderId& id) {
   const bool ok = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
   if (!ok) return false;
-  id.device = info.dwVolumeSerialNumber;
-  id.node = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id = win32::FileIdOf(info);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/folder_search.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {

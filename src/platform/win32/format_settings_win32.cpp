@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/format.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {

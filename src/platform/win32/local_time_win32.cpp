@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/file_instant.h"
 #include "platform/local_time.h"
 #include "platform/win32/file_time.h"
 

@@ -9,7 +9,11 @@
 
 #include "platform/buffered_read_stream.h"
 #include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/photo_file.h"
+#include "platform/read_stream.h"
+#include "platform/win32/file_id_win32.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/wide_string.h"
 #include "platform/win32/write_beside_win32.h"
@@ -17,14 +21,6 @@
 namespace shotdater {
 
 namespace {
-
-// Which file a handle reaches, so that a name that leads somewhere else after a while is told.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD indexHigh = 0;
-  DWORD indexLow = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 class Win32PhotoFile final : public PhotoFile {
  public:
@@ -143,10 +139,10 @@ class Win32PhotoFile final : public PhotoFile {
 
   // Which file a handle reaches, so that a name that leads somewhere else later is told.
   // With size, also the file's size.
-  static bool IdentityOf(HANDLE file, FileIdentity& identity, std::uint64_t* size = nullptr) {
+  static bool IdentityOf(HANDLE file, FileId& identity, std::uint64_t* size = nullptr) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file, &info)) return false;
-    identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    identity = win32::FileIdOf(info);
     if (size != nullptr) {
       *size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     }
@@ -166,7 +162,7 @@ class Win32PhotoFile final : public PhotoFile {
                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) return false;
     FILE_BASIC_INFO info;
-    FileIdentity identity;
+    FileId identity;
     if (!IsFileOnDisk(file_, info) || !IdentityOf(file_, identity) || identity != identity_ ||
         (writable_ && (info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0)) {
       Close();
@@ -188,7 +184,7 @@ class Win32PhotoFile final : public PhotoFile {
   // set or the file is let go for a copy.
   FILE_BASIC_INFO opened_{};
   bool timeAsOpened_ = true;
-  FileIdentity identity_;
+  FileId identity_;
   // The size while the handle held the file alone: what the backup copy must hold.
   std::uint64_t size_ = 0;
   HandleStream stream_;

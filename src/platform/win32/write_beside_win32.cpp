@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/faults.h"
+#include "platform/file_instant.h"
 #include "platform/stop.h"
 #include "platform/temporary_name.h"
 #include "platform/win32/file_time.h"

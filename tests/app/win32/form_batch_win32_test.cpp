@@ -15,11 +15,11 @@
 
 #include "app/fake_log_face.h"
 #include "app/log_view.h"
-#include "app/startup.h"
+#include "app/run_guarded.h"
 #include "app/win32/form_main.h"
 #include "app/win32/window_test_support.h"
 #include "cli/cli.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/stop.h"
 #include "support/file_times.h"

@@ -13,7 +13,7 @@
 #include "app/design.h"
 #include "app/win32/design_font.h"
 #include "app/win32/window_test_support.h"
-#include "platform/datetime.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/win32/wide_string.h"
 #include "support/scoped_language.h"

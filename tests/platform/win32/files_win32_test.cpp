@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_id.h"
+#include "platform/file_instant.h"
+#include "platform/folder_search.h"
+#include "platform/path_kind.h"
 #include "platform/paths.h"
+#include "platform/photo_file.h"
 #include "platform/text_file.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
@@ -60,9 +64,8 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
     const std::string path = temp.Write(std::string("表/") + c.name, contents);
     const std::string backup = RemoveFileExt(path) + "_bak.bak";
 
-    EXPECT_TRUE(FileExists(path));
-    EXPECT_FALSE(DirectoryExists(path));
-    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_EQ(KindOfPath(path), PathKind::kFile);
+    EXPECT_EQ(KindOfPath(folder), PathKind::kFolder);
     EXPECT_EQ(Search(folder), Names(folder));
     EXPECT_EQ(ExtractFileName(path), c.name);
 
@@ -85,8 +88,8 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
     EXPECT_TRUE(ReadWholeFile(text, read));
     EXPECT_EQ(read, "[System]\r\nx=1\r\n");
   }
-  FolderId id;
-  EXPECT_TRUE(GetFolderId(folder, id));
+  FileId id;
+  EXPECT_TRUE(GetFileId(folder, id));
   EXPECT_EQ(test::ReadAll(folder + "\\" + cases[0].name), contents);
 }
 
@@ -96,11 +99,11 @@ TEST(WideNames, TextsThatAreNoPathReachNothing) {
   // A zero byte would cut the name short at a.jpg; bytes that are no UTF-8 name no file.
   for (const std::string& path : {file + std::string("\0.txt", 5), temp.Path() + "\\\xFF.jpg"}) {
     SCOPED_TRACE(path);
-    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(KindOfPath(path), PathKind::kMissing);
     EXPECT_EQ(PhotoFile::Open(path), nullptr);
     EXPECT_FALSE(WriteWholeFile(path, "x"));
-    FolderId id;
-    EXPECT_FALSE(GetFolderId(path, id));
+    FileId id;
+    EXPECT_FALSE(GetFileId(path, id));
   }
   EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"a.jpg"});
 }
@@ -184,7 +187,7 @@ TEST(ExclusiveOpen, NobodyElseReachesTheHeldPhoto) {
   EXPECT_EQ(OpenElsewhere(file, GENERIC_READ, everything), INVALID_HANDLE_VALUE);
   EXPECT_FALSE(MoveFileW(wide.c_str(), (wide + L".moved").c_str()));
   EXPECT_FALSE(DeleteFileW(wide.c_str()));
-  EXPECT_TRUE(FileExists(file));
+  EXPECT_EQ(KindOfPath(file), PathKind::kFile);
 
   // Open again after the copy, the photo is held as before.
   ASSERT_TRUE(photo->CopyTo(temp / "IMG_0001_JPG.bak"));

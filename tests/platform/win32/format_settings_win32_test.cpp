@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
+#include "platform/date_parse.h"
+#include "platform/format.h"
 #include "platform/win32/format_settings_win32.h"
 #include "win32_test_support.h"
 

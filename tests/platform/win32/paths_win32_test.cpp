@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace shotdater {

@@ -1,6 +1,6 @@
 // The guard over a window program's run and its error box.
 
-#include "app/startup.h"
+#include "app/run_guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@ namespace shotdater {
 namespace {
 
 // RunGuarded starts up: the process's locale and format settings are put back after each test.
-class StartUpTest : public ::testing::Test {
+class RunGuardedTest : public ::testing::Test {
  private:
   test::ScopedStartUp restored_;
 };
 
-TEST_F(StartUpTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject) {
+TEST_F(RunGuardedTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject) {
   struct Case {
     const char* name;
     std::function<void()> program;
@@ -53,7 +53,7 @@ TEST_F(StartUpTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject)
 // A time zone without its data would set every photo hours off: the window shows the error box
 // naming it and ends before anything is touched. Windows takes its zone from the system, never
 // from TZ, and starts.
-TEST_F(StartUpTest, AZoneWithoutItsDataEndsTheStartWithTheErrorBox) {
+TEST_F(RunGuardedTest, AZoneWithoutItsDataEndsTheStartWithTheErrorBox) {
   const test::ScopedTimeZone zone("Asia/Nowhere");
   bool ran = false;
   std::vector<std::string> boxes;

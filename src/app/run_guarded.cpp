@@ -1,8 +1,9 @@
-#include "app/startup.h"
+#include "app/run_guarded.h"
 
 #include <exception>
 
 #include "platform/exception.h"
+#include "platform/startup.h"
 
 namespace shotdater {
 

@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/startup.h"
-
 namespace shotdater {
 
 // The application's title: the caption of the error box.
