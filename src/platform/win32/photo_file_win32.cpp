@@ -33,9 +33,7 @@ class Win32PhotoFile final : public PhotoFile {
     if (path_.empty()) return false;
     // No sharing: while the program holds the photo, no other program can change it. A file
     // that another program holds, and a read-only one, refuse it.
-    file_ = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ != INVALID_HANDLE_VALUE) {
+    if (OpenHandle(GENERIC_READ | GENERIC_WRITE, 0)) {
       if (!IsFileOnDisk(file_, opened_)) return false;
       if ((opened_.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
         writable_ = true;
@@ -45,9 +43,8 @@ class Win32PhotoFile final : public PhotoFile {
     }
     // Read as the readers read everywhere, letting others read and write meanwhile, so that
     // the reader still runs and reports first. A folder fails here (it needs backup semantics).
-    file_ = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file_ != INVALID_HANDLE_VALUE && IsFileOnDisk(file_, opened_);
+    return OpenHandle(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE) &&
+           IsFileOnDisk(file_, opened_);
   }
 
   bool Writable() const override { return writable_; }
@@ -113,15 +110,23 @@ class Win32PhotoFile final : public PhotoFile {
       return size.QuadPart;
     }
 
+    std::int64_t pointer_ = -1;  // where the handle's file pointer stands; -1 not known
+
    protected:
     std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
       if (owner_.file_ == INVALID_HANDLE_VALUE) return 0;
+      // A read where the file pointer stands needs no position. Wine sends the server a
+      // request for every read given one (an OVERLAPPED on a handle opened for synchronous
+      // reads), which costs more than the read.
       OVERLAPPED at{};
       at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
       at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
       DWORD count = 0;
-      if (!ReadFile(owner_.file_, buffer, static_cast<DWORD>(size), &count, &at)) return 0;
-      return count;
+      const bool read = ReadFile(owner_.file_, buffer, static_cast<DWORD>(size), &count,
+                                 offset == pointer_ ? nullptr : &at) != 0;
+      // Either way the file pointer follows the bytes read.
+      pointer_ = read ? offset + static_cast<std::int64_t>(count) : -1;
+      return read ? count : 0;
     }
 
    private:
@@ -158,9 +163,7 @@ class Win32PhotoFile final : public PhotoFile {
     closedForCopy_ = false;
     const DWORD access = writable_ ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : FILE_READ_ATTRIBUTES;
     const DWORD sharing = writable_ ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
-    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) return false;
+    if (!OpenHandle(access, sharing)) return false;
     FILE_BASIC_INFO info;
     FileId identity;
     if (!IsFileOnDisk(file_, info) || !IdentityOf(file_, identity) || identity != identity_ ||
@@ -171,9 +174,17 @@ class Win32PhotoFile final : public PhotoFile {
     return true;
   }
 
+  bool OpenHandle(DWORD access, DWORD sharing) {
+    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    stream_.pointer_ = 0;  // a new handle's file pointer stands at the start
+    return file_ != INVALID_HANDLE_VALUE;
+  }
+
   void Close() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
+    stream_.pointer_ = -1;
   }
 
   std::wstring path_;
