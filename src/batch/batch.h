@@ -21,7 +21,7 @@ inline constexpr unsigned kJobsOnShare = 16;
 // On a local disk one photo after the other: a photo takes microseconds there, about what
 // handing it to a worker and back costs, and a second core is seldom free on a desktop. Photos
 // in flight would have to be faster both on a quiet machine and with one core busy
-// (bench/local-jobs.sh); on two quiet cores, 10,000 photos, they were slower.
+// (bench/local-jobs.sh); on two cores, 10,000 photos, they were not, quiet or busy.
 inline constexpr unsigned kJobsOnLocalDisk = 1;
 // Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep
 // that choice): kJobsOnShare when a dropped item lies on a network share, else kJobsOnLocalDisk.
