@@ -20,7 +20,10 @@ constexpr std::chrono::milliseconds kMessageInterval{20};
 // earlier one) and batch lines behind them are held up to this many times the photos in flight:
 // the workers always find the next photo waiting, one slow photo does not keep them idle, and
 // memory does not grow with the number of photos.
-constexpr std::size_t kHeldPerJob = 32;
+constexpr std::size_t kHeldPerJob = 4;
+// And at least this many, so that with few photos in flight on a local disk, where a photo takes
+// microseconds, the batch's thread sleeps once for many photos rather than for every few.
+constexpr std::size_t kLeastHeld = 64;
 
 // How often a thread tries the lock before it sleeps on it: the lock is held for a few hundred
 // instructions at a time, far less than a sleep and a wake-up cost.
@@ -44,7 +47,9 @@ std::unique_lock<std::mutex> PhotosInFlight::Lock() {
 }
 
 PhotosInFlight::PhotosInFlight(Host& host, unsigned jobs)
-    : host_(host), jobs_(std::max(jobs, 1u)) {}
+    : host_(host),
+      jobs_(std::max(jobs, 1u)),
+      held_(std::max<std::size_t>(kLeastHeld, kHeldPerJob * jobs_)) {}
 
 PhotosInFlight::~PhotosInFlight() {
   {
@@ -66,7 +71,7 @@ void PhotosInFlight::Treat(PhotoJob job) {
     }
     return;
   }
-  WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
+  WaitFor([this] { return entries_.size() < held_; });
   bool wake = false;
   bool wakeAll = false;
   Entry* here = nullptr;
@@ -113,7 +118,7 @@ PhotosInFlight::Run::~Run() {
 }
 
 void PhotosInFlight::AppendLine(LineKind kind, const std::string& text) {
-  if (jobs_ > 1) WaitFor([this] { return entries_.size() < kHeldPerJob * jobs_; });
+  if (jobs_ > 1) WaitFor([this] { return entries_.size() < held_; });
   if (entries_.empty()) {
     host_.AppendLine(kind, text);
     return;
@@ -209,7 +214,7 @@ bool PhotosInFlight::WorthWaking() const {
   // On a local disk a photo takes less time than waking a thread: the batch's thread is woken
   // once half of what it holds can be written, or when nothing is left under way.
   if (working_ == 0) return true;
-  const std::size_t enough = std::max<std::size_t>(1, kHeldPerJob * jobs_ / 2);
+  const std::size_t enough = held_ / 2;
   std::size_t done = 0;
   for (const Entry& entry : entries_) {
     if (!entry.done) return false;

@@ -118,6 +118,7 @@ class PhotosInFlight final : public LineSink {
 
   Host& host_;
   const unsigned jobs_;
+  const std::size_t held_;  // how many entries it holds at most
 
   std::mutex mutex_;
   std::condition_variable turn_;      // for workers at the gate: a photo was identified or done
