@@ -3,6 +3,7 @@
 #include "platform/format.h"
 #include "platform/calendar.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -31,32 +32,29 @@ void AppendNumber(std::string& text, int value, int minDigits) {
 
 // The date and time texts are written into one string each: a batch writes two for every photo.
 void AppendDate(std::string& text, const TDateTime& value, const TFormatSettings& fs) {
-  const int monthDigits = fs.monthLeadingZero ? 2 : 1;
-  const int dayDigits = fs.dayLeadingZero ? 2 : 1;
-  const std::string& sep = fs.dateSeparator;
+  struct Field {
+    int value;
+    int minDigits;
+  };
+  const Field year{value.year, 4};
+  const Field month{value.month, fs.monthLeadingZero ? 2 : 1};
+  const Field day{value.day, fs.dayLeadingZero ? 2 : 1};
+  std::array<Field, 3> fields{year, month, day};
   switch (fs.dateOrder) {
     case TFormatSettings::DateOrder::kMonthDayYear:
-      AppendNumber(text, value.month, monthDigits);
-      text += sep;
-      AppendNumber(text, value.day, dayDigits);
-      text += sep;
-      AppendNumber(text, value.year, 4);
-      return;
+      fields = {month, day, year};
+      break;
     case TFormatSettings::DateOrder::kDayMonthYear:
-      AppendNumber(text, value.day, dayDigits);
-      text += sep;
-      AppendNumber(text, value.month, monthDigits);
-      text += sep;
-      AppendNumber(text, value.year, 4);
-      return;
+      fields = {day, month, year};
+      break;
     case TFormatSettings::DateOrder::kYearMonthDay:
       break;
   }
-  AppendNumber(text, value.year, 4);
-  text += sep;
-  AppendNumber(text, value.month, monthDigits);
-  text += sep;
-  AppendNumber(text, value.day, dayDigits);
+  AppendNumber(text, fields[0].value, fields[0].minDigits);
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    text += fs.dateSeparator;
+    AppendNumber(text, fields[i].value, fields[i].minDigits);
+  }
 }
 
 void AppendTime(std::string& text, const TDateTime& value, const TFormatSettings& fs) {
