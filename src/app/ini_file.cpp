@@ -15,13 +15,6 @@ namespace shotdater {
 
 namespace {
 
-// Line ends of a file that has none yet.
-#ifdef _WIN32
-constexpr char kNewFileLineEnd[] = "\r\n";
-#else
-constexpr char kNewFileLineEnd[] = "\n";
-#endif
-
 // The system's reader hands a value over in a buffer of 2,048 characters.
 constexpr std::size_t kValueMax = 2047;
 
@@ -192,8 +185,8 @@ void TIniFile::SetInteger(const std::string& section, const std::string& key, in
 void TIniFile::SetString(const std::string& section, const std::string& key,
                          const std::string& text) {
   // New lines end as the file's first line does; in a file without line ends, as the system's.
-  const std::string end =
-      lines_.empty() || lines_.front().end.empty() ? kNewFileLineEnd : lines_.front().end;
+  const std::string end = lines_.empty() || lines_.front().end.empty() ? std::string(kSystemLineEnd)
+                                                                       : lines_.front().end;
 
   std::optional<std::size_t> sectionLine;
   std::size_t insertAt = 0;  // after the section's last non-empty line

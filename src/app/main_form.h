@@ -40,8 +40,6 @@ class MainForm : public Host, public LogFace {
   // The system asks the program to end (a signal, the end of the session): nothing is written;
   // the program ends now, or once the running batch has stopped at its next safe point.
   void StopRequest();
-  bool BatchRunning() const { return batch_.IsRunning(); }
-  const std::string& SettingsFile() const { return settingsPath_; }
 
   // Host: what the batch asks of the window, in terms of the primitives.
   bool IsChecked(Option option) const override;

@@ -39,7 +39,7 @@ class DropTest : public ::testing::Test {
   ~DropTest() override { ClearStopRequest(); }
 
   bool SettingsWritten() const {
-    return std::filesystem::exists(test::U8Path(form_.SettingsFile()));
+    return std::filesystem::exists(test::U8Path(settings_ / "shotdater.ini"));
   }
   int Count(const std::string& call) const {
     return static_cast<int>(std::count(form_.calls.begin(), form_.calls.end(), call));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 
@@ -92,7 +93,10 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
-    const std::string extension = UpperCase(ExtractFileExt(c.name));
+    std::string extension = ExtractFileExt(c.name);
+    for (char& letter : extension) {
+      letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
     const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
     const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
                                            : extension == ".CR3" ? MakeCr3()
