@@ -13,6 +13,7 @@ enum class FaultPoint {
   kOpen,         // a photo has been opened for its treatment (a fault: it cannot be opened)
   kListOpen,     // a folder's listing is opened
   kListNext,     // the next entry of a folder's listing is read
+  kSubOpen,      // a subfolder is about to be opened relative to its folder (what: its name)
   kCopyStep,     // a step of a backup copy moves bytes
   kUnnamed,      // an unnamed file is made (O_TMPFILE on Linux; any fault: the system makes none)
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named

@@ -212,15 +212,20 @@ int OpenAt(int folder, const char* name, int access) {
   return fd;
 }
 
+// follow: whether a link in the name's place is followed: a dropped file's is (the user chose
+// it), one met in a walked folder's is not.
 std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
-                                  std::shared_ptr<const PhotoFolder> photoFolder,
-                                  int folderHandle) {
+                                  std::shared_ptr<const PhotoFolder> photoFolder, int folderHandle,
+                                  bool follow) {
   bool writable = true;
-  int fd = OpenAt(folder, name, O_RDWR);
+  const int links = follow ? 0 : O_NOFOLLOW;
+  int fd = OpenAt(folder, name, O_RDWR | links);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return nullptr;
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) {
+      return nullptr;
+    }
     writable = false;
-    fd = OpenAt(folder, name, O_RDONLY);
+    fd = OpenAt(folder, name, O_RDONLY | links);
     if (fd < 0) return nullptr;
   }
   struct stat status {};
@@ -253,6 +258,52 @@ PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1)
   handle_ = fd;
 }
 
+std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& parent,
+                                                        const std::string& name, const FileId& seen,
+                                                        Sub& outcome) {
+  outcome = Sub::kFailed;
+  if (parent.handle_ < 0 || name.find('\0') != std::string::npos ||
+      name.find('/') != std::string::npos ||
+      InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
+    return nullptr;
+  }
+  int fd;
+  do {
+    // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
+    fd = ::openat(static_cast<int>(parent.handle_), name.c_str(),
+                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) outcome = Sub::kReplaced;
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!S_ISDIR(st.st_mode) || posix::FileIdOf(st) != seen) {
+    ::close(fd);
+    outcome = Sub::kReplaced;
+    return nullptr;
+  }
+  try {
+    std::shared_ptr<const PhotoFolder> sub(new PhotoFolder(parent.path_ + name + '/', fd));
+    outcome = Sub::kOpened;
+    return sub;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+bool PhotoFolder::Identity(FileId& id) const {
+  struct stat st {};
+  if (handle_ < 0 || ::fstat(static_cast<int>(handle_), &st) != 0) return false;
+  id = posix::FileIdOf(st);
+  return true;
+}
+
 PhotoFolder::~PhotoFolder() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
@@ -279,16 +330,18 @@ bool PhotoFile::OpenedBeforeTheirTurn() {
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   const posix::AtPath place(path);
   if (!place.Ok()) return nullptr;
-  return OpenIn(place.Folder(), place.Name(), nullptr, -1);
+  return OpenIn(place.Folder(), place.Name(), nullptr, -1, true);
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> folder,
                                            const std::string& name) {
-  if (folder->handle_ < 0 || name.find('\0') != std::string::npos) {
-    return Open(folder->Path() + name);
+  // A folder not held open has had no listing either: nothing in it is treated.
+  if (folder->handle_ < 0 || name.find('\0') != std::string::npos ||
+      name.find('/') != std::string::npos) {
+    return nullptr;
   }
   const int handle = static_cast<int>(folder->handle_);
-  return OpenIn(handle, name.c_str(), std::move(folder), handle);
+  return OpenIn(handle, name.c_str(), std::move(folder), handle, false);
 }
 
 }  // namespace shotdater
