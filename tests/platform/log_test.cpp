@@ -195,6 +195,30 @@ TEST(LogTest, TheWrongNumberOfArgumentsThrows) {
   }
 }
 
+// A name that would forge a line, move a terminal's cursor or break the log's UTF-8 reaches the
+// sink escaped, byte for byte, in both languages; the message's own text is untouched.
+TEST(LogTest, NamesReachTheSinkEscaped) {
+  class Lines final : public LineSink {
+   public:
+    void AppendLine(LineKind, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } sink;
+  const test::ScopedLanguage english(Language::kEnglish);
+  Log(sink, Message::kFileName,
+      {"IMG_A\n\xC3\x97"
+       "Exif\nIMG_0001.JPG"});
+  Log(sink, Message::kFolderSearched, {"/card/\x1b]0;x\x07\xFF/"});
+  UseLanguage(Language::kJapanese);
+  Log(sink, Message::kFolderSearched, {"/card/\x1b]0;x\x07\xFF/"});
+  const std::vector<std::string> expected{
+      "IMG_A\\n\xC3\x97"
+      "Exif\\nIMG_0001.JPG",
+      "Searching /card/\\x1b]0;x\\x07\\xff/",
+      "/card/\\x1b]0;x\\x07\\xff/\xE3\x82\x92\xE6\xA4\x9C\xE7\xB4\xA2",
+  };
+  EXPECT_EQ(sink.lines, expected);
+}
+
 TEST(LogTest, LogHandsTheLineWithItsKindToTheSink) {
   struct Sink : LineSink {
     std::vector<std::pair<LineKind, std::string>> lines;
