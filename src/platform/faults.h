@@ -28,7 +28,11 @@ enum class Fault {
   kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
   kEndsEarly,    // a copy step finds the end of the file
   kIgnored,      // reports success and does nothing, as some FUSE drivers do with times
+  kShifted,      // sets times kShiftSeconds later than asked, as fusefat does outside UTC
 };
+
+// How far a kShifted set moves a time: Tokyo's offset, as fusefat run there keeps it.
+inline constexpr long kShiftSeconds = 9 * 3600;
 
 // Called at each point with what is being touched (a path, or a name in its folder). Called
 // from whatever thread makes the call.

@@ -49,6 +49,8 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kDateChanged, kPlain, "%s -> %s", "%s -> %s"},
     MessageEntry{Message::kCannotSetDate, kFailure, "×日付が変更できません",
                  "×Cannot change the date"},
+    MessageEntry{Message::kOldTimeNotKept, kFailure, "×元の日付に戻せません",
+                 "×Cannot put back the old date"},
     MessageEntry{Message::kNoFileDate, kFailure, "日付に変換できない値が渡されました",
                  "Value cannot be converted to a date"},
     MessageEntry{Message::kNotADateTime, kFailure, "'%s' は日付または時刻ではありません",

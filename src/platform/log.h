@@ -45,6 +45,7 @@ enum class Message {
   kBackupFailed,
   kDateChanged,  // the old and the new time
   kCannotSetDate,
+  kOldTimeNotKept,  // after kCannotSetDate: the photo's old time could not be put back either
   // Messages of errors, shown as a kFailedWith line or in the error box.
   kNoFileDate,
   kNotADateTime,

@@ -1,5 +1,7 @@
 #include "stamp/stamp.h"
 
+#include <cstdint>
+
 #include "platform/calendar.h"
 #include "platform/date_parse.h"
 #include "platform/exception.h"
@@ -30,6 +32,30 @@ bool AlreadyStamped(const DateText& dateText, const FileInstant& current) {
   } catch (const EConvertError&) {
     return false;
   }
+}
+
+// Puts the photo's old time back after a set that did not stick, and reads it back. A file
+// system that moves every time it is given (fusefat outside UTC keeps each one off by the
+// zone's offset) moved the put-back time as well: it is given what it turns into the old time.
+// False when the old time could not be kept.
+bool PutBack(PhotoFile& photo, const FileInstant& old) {
+  FileInstant stored;
+  if (photo.SetLastWrite(old) && photo.LastWrite(stored) && KeptAsAsked(old, stored)) return true;
+  // A system that refuses every set may have kept the old time all along.
+  if (!photo.Refresh() || !photo.LastWrite(stored)) return false;
+  if (KeptAsAsked(old, stored)) return true;
+  constexpr std::int64_t kBillion = 1'000'000'000;
+  const std::int64_t shift = (stored.seconds - old.seconds) * kBillion +
+                             (static_cast<std::int64_t>(stored.nanoseconds) - old.nanoseconds);
+  const std::int64_t wanted = old.seconds * kBillion + old.nanoseconds - shift;
+  std::int64_t seconds = wanted / kBillion;
+  std::int64_t nanoseconds = wanted % kBillion;
+  if (nanoseconds < 0) {
+    nanoseconds += kBillion;
+    --seconds;
+  }
+  const FileInstant compensated{seconds, static_cast<std::uint32_t>(nanoseconds)};
+  return photo.SetLastWrite(compensated) && photo.LastWrite(stored) && KeptAsAsked(old, stored);
 }
 
 }  // namespace
@@ -70,20 +96,23 @@ void StampFileDate(PhotoFile& photo, const std::string& path, const DateText& da
   }
 
   const TDateTime newTime = StrToDateTime(dateText);
-  Log(log, Message::kDateChanged, {DateTimeToStr(oldTime), DateTimeToStr(newTime)});
+  const std::string oldText = DateTimeToStr(oldTime);
   FileInstant wanted;
-  if (!InstantOfLocalTime(newTime, wanted)) {
-    Log(log, Message::kCannotSetDate);
-    return;
-  }
   // A file system may take a time and keep another one (one that ends in 2038, or keeps
   // coarser steps than FAT's two seconds): only the time read back counts.
+  const bool settable = InstantOfLocalTime(newTime, wanted);
   FileInstant stored;
-  if (photo.SetLastWrite(wanted) && photo.LastWrite(stored) && KeptAsAsked(wanted, stored)) {
+  if (settable && photo.SetLastWrite(wanted) && photo.LastWrite(stored) &&
+      KeptAsAsked(wanted, stored)) {
+    // A time that the file system held already as it keeps it (FAT: the even second below an
+    // odd one) is shown as no change.
+    Log(log, Message::kDateChanged,
+        {oldText, stored == oldInstant ? oldText : DateTimeToStr(newTime)});
     return;
   }
+  Log(log, Message::kDateChanged, {oldText, DateTimeToStr(newTime)});
   Log(log, Message::kCannotSetDate);
-  photo.SetLastWrite(oldInstant);
+  if (settable && !PutBack(photo, oldInstant)) Log(log, Message::kOldTimeNotKept);
 }
 
 }  // namespace shotdater

@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 29> cases{{
+  const std::array<Case, 31> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -41,6 +41,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        {},
        "×フォルダが読めません",
        "×Cannot read the folder",
+       kFailure},
+      {Message::kFolderReplaced,
+       {},
+       "×検索中にフォルダが置き換えられました",
+       "×The folder was replaced while it was searched",
        kFailure},
       {Message::kCannotOpen, {}, "×ファイルが開けません", "×Cannot open the file", kFailure},
       {Message::kCannotRead, {}, "×ファイルが読めません", "×Cannot read the file", kFailure},
@@ -63,6 +68,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kWarning},
       {Message::kDateChanged, {"1", "2"}, "1 -> 2", "1 -> 2", kPlain},
       {Message::kCannotSetDate, {}, "×日付が変更できません", "×Cannot change the date", kFailure},
+      {Message::kOldTimeNotKept,
+       {},
+       "×元の日付に戻せません",
+       "×Cannot put back the old date",
+       kFailure},
       {Message::kNoFileDate,
        {},
        "日付に変換できない値が渡されました",

@@ -80,6 +80,12 @@ class Win32PhotoFile final : public PhotoFile {
         return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
       case Fault::kIgnored:
         return true;
+      case Fault::kShifted: {
+        FileInstant shifted = time;
+        shifted.seconds += kShiftSeconds;
+        return win32::FileTimeOf(shifted, lastWrite) &&
+               SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+      }
       default:
         return false;
     }
