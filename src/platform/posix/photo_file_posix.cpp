@@ -65,54 +65,102 @@ class DescriptorStream final : public BufferedReadStream {
 
 // One step of the copy: the bytes moved, 0 at the end of in, -1 on an error. A test may make
 // the file end early here, as a flaky share does.
-ssize_t CopyStep(int in, off_t& inOffset, int out) {
+ssize_t CopyStep(int in, off_t& inOffset, int out, off_t& outOffset, std::size_t length) {
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::copy_file_range(in, &inOffset, out, nullptr, kCopyChunk, 0);
+  return ::copy_file_range(in, &inOffset, out, &outOffset, length, 0);
 }
 
-ssize_t ReadStep(int in, off_t inOffset, std::vector<char>& buffer) {
+ssize_t ReadStep(int in, off_t inOffset, char* buffer, std::size_t length) {
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::pread(in, buffer.data(), buffer.size(), inOffset);
+  return ::pread(in, buffer, length, inOffset);
+}
+
+bool WriteAllAt(int out, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(out, data, size, offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
+
+// Copies in's bytes from begin to end to the same place in out, each step at most kCopyChunk
+// bytes and a stop looked at before each. copy_file_range stays in the kernel; the plain loop
+// finishes whatever it left. False when a step fails, a stop is requested, or in ends before
+// end.
+bool CopyRange(int in, int out, off_t begin, off_t end, std::vector<char>& buffer) {
+  off_t inOffset = begin;
+  off_t outOffset = begin;
+  bool inKernel = buffer.empty();
+  while (inKernel && inOffset < end) {
+    if (StopRequested()) return false;
+    const ssize_t copied =
+        CopyStep(in, inOffset, out, outOffset, std::min<std::size_t>(kCopyChunk, end - inOffset));
+    if (copied == 0) return false;
+    if (copied < 0 && errno != EINTR) inKernel = false;
+  }
+  if (!inKernel && buffer.empty()) buffer.resize(1 << 20);
+  while (inOffset < end) {
+    if (StopRequested()) return false;
+    const ssize_t got =
+        ReadStep(in, inOffset, buffer.data(), std::min<std::size_t>(buffer.size(), end - inOffset));
+    if (got == 0) return false;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (!WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got), inOffset)) return false;
+    inOffset += got;
+  }
+  return true;
+}
+
+// Copies in's data to out and leaves its holes as holes, so that a sparse file's copy (a movie
+// written by a camera that reserves its space) takes no more room than the file. Where the file
+// system cannot tell the holes, the whole file is data.
+bool CopyData(int in, int out, off_t size) {
+  std::vector<char> buffer;
+  off_t at = 0;
+  while (at < size) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    off_t hole = data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
+    if (data < 0) data = at;
+    if (hole < 0 || hole > size) hole = size;
+    if (hole <= data) return false;  // the file changed under the copy
+    if (!CopyRange(in, out, data, hole, buffer)) return false;
+    at = hole;
+  }
+  // A hole at the end is made by the length alone.
+  struct stat written {};
+  if (::fstat(out, &written) != 0) return false;
+  return written.st_size == size || ::ftruncate(out, size) == 0;
 }
 
 // Copies the whole of in, of the given size, to out. A clone shares the blocks on file systems
-// that can; copy_file_range stays in the kernel; the plain loop finishes whatever those two
-// left. Each step moves at most kCopyChunk bytes and gives up when a stop is requested. Whole
-// means exactly size bytes, with in still of that size at the end: a file that ends early (a
-// share that reports the end too soon) or that another program changed meanwhile makes no copy.
+// that can; else the data is copied and the holes kept. Whole means exactly size bytes, with in
+// still of that size at the end: a file that ends early (a share that reports the end too soon)
+// or that another program changed meanwhile makes no copy.
 bool CopyContents(int in, int out, off_t size) {
   if (StopRequested()) return false;
-  off_t inOffset = 0;
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kNone && ::ioctl(out, FICLONE, in) == 0) {
     struct statx copied {};
-    inOffset = ::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) == 0
-                   ? static_cast<off_t>(copied.stx_size)
-                   : -1;
-  } else {
-    bool inKernel = true;
-    while (inKernel) {
-      if (StopRequested()) return false;
-      const ssize_t copied = CopyStep(in, inOffset, out);
-      if (copied == 0) break;
-      if (copied < 0 && errno != EINTR) inKernel = false;
+    if (::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) != 0 ||
+        static_cast<off_t>(copied.stx_size) != size) {
+      return false;
     }
-    std::vector<char> buffer(inKernel ? 0 : 1 << 20);
-    while (!inKernel) {
-      if (StopRequested()) return false;
-      const ssize_t got = ReadStep(in, inOffset, buffer);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (!posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) return false;
-      inOffset += got;
-    }
+  } else if (!CopyData(in, out, size)) {
+    return false;
   }
   // Only the size is asked: on a network share the rest of the status, out of date after the
   // reads, would cost a round trip.
   struct statx now {};
-  return inOffset == size && ::statx(in, "", AT_EMPTY_PATH, STATX_SIZE, &now) == 0 &&
+  return ::statx(in, "", AT_EMPTY_PATH, STATX_SIZE, &now) == 0 &&
          (now.stx_mask & STATX_SIZE) != 0 && static_cast<off_t>(now.stx_size) == size;
 }
 
