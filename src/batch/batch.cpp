@@ -137,12 +137,16 @@ void Batch::NoteDroppedFile(std::string folder) {
 }
 
 void Batch::WalkFolder(const std::string& path) {
-  const std::string folder = IncludeTrailingPathDelimiter(path);
+  WalkHeld(std::make_shared<const PhotoFolder>(IncludeTrailingPathDelimiter(path)));
+}
 
-  // A folder link that leads back to a folder on the current walk path would be walked again
-  // and again; such a folder is passed over.
+void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
+  const std::string& folder = held->Path();
+
+  // A folder mounted again inside itself would be walked again and again; such a folder is
+  // passed over.
   FileId id;
-  const bool identified = GetFileId(folder, id);
+  const bool identified = held->Identity(id);
   if (identified && std::find(walkPath_.begin(), walkPath_.end(), id) != walkPath_.end()) return;
   if (identified) walkPath_.push_back(id);
   OnExit leaveFolder([this, identified] {
@@ -152,16 +156,26 @@ void Batch::WalkFolder(const std::string& path) {
   // One listing serves both passes: a folder on a network share costs one listing, not two.
   // A listing that fails (a failing card or share) is told once; what was listed before the
   // failure is still treated.
-  const FolderListing listing(folder);
+  const FolderListing listing(*held);
   if (host_.IsChecked(Option::kSubDir)) {
     bool stopped = false;
-    listing.Each([&](std::string_view name, bool isFolder) {
-      if (!isFolder) return true;
+    listing.EachFolder([&](std::string_view name, const FileId& seen) {
       if (StopRequested()) {
         stopped = true;
         return false;
       }
-      WalkFolder(folder + std::string(name));
+      PhotoFolder::Sub outcome;
+      const std::string subName(name);
+      const std::shared_ptr<const PhotoFolder> sub =
+          PhotoFolder::OpenSub(*held, subName, seen, outcome);
+      if (sub) {
+        WalkHeld(sub);
+      } else {
+        // Nothing is done in a folder that is not the one listed, nor in one that went.
+        Log(*photos_, Message::kFolderSearched, {IncludeTrailingPathDelimiter(folder + subName)});
+        Log(*photos_, outcome == PhotoFolder::Sub::kReplaced ? Message::kFolderReplaced
+                                                             : Message::kFolderUnreadable);
+      }
       return true;
     });
     if (stopped) return;
@@ -179,14 +193,12 @@ void Batch::WalkFolder(const std::string& path) {
   const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
-  std::shared_ptr<const PhotoFolder> photoFolder;
   const PhotosInFlight::Run run(*photos_);
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
     if (PhotoReader reader = TypeFilter(name)) {
-      if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
-      job.folder = photoFolder;
+      job.folder = held;
       // The backup's name is made here only where the listing needs it.
       std::string backup;
       if ((backups && listingTells) || !leftovers.Empty()) {

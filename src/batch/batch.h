@@ -55,7 +55,10 @@ class Batch {
   void RunDrop(const std::vector<std::string>& paths);
   unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
+  // A dropped folder: reached through a link when the user dropped one.
   void WalkFolder(const std::string& path);
+  // A folder held open: its subfolders are opened relative to it, none through a link.
+  void WalkHeld(const std::shared_ptr<const PhotoFolder>& held);
   // Notes that this drop may make backups in the folder. False when it did so before (or the
   // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
   bool FirstInThisDrop(const FileId& folder);

@@ -13,6 +13,7 @@ enum class FaultPoint {
   kOpen,         // a photo has been opened for its treatment (a fault: it cannot be opened)
   kListOpen,     // a folder's listing is opened
   kListNext,     // the next entry of a folder's listing is read
+  kSubOpen,      // a subfolder is about to be opened relative to its folder (what: its name)
   kCopyStep,     // a step of a backup copy moves bytes
   kUnnamed,      // an unnamed file is made (O_TMPFILE on Linux; any fault: the system makes none)
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named
@@ -27,7 +28,11 @@ enum class Fault {
   kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
   kEndsEarly,    // a copy step finds the end of the file
   kIgnored,      // reports success and does nothing, as some FUSE drivers do with times
+  kShifted,      // sets times kShiftSeconds later than asked, as fusefat does outside UTC
 };
+
+// How far a kShifted set moves a time: Tokyo's offset, as fusefat run there keeps it.
+inline constexpr long kShiftSeconds = 9 * 3600;
 
 // Called at each point with what is being touched (a path, or a name in its folder). Called
 // from whatever thread makes the call.

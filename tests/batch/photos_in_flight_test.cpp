@@ -224,7 +224,7 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
   drop.push_back(folder_ / "in");
   std::vector<std::string> expected{"a.jpg", kArrow};
   for (int i = 1; i < 6; ++i) expected.insert(expected.end(), {"a.jpg", kAgain});
-  // The folder also holds the other names, which come in the order of its listing.
+  // The folder also holds another name of it; a link in a folder is not followed.
   std::filesystem::create_hard_link(test::U8Path(photo), test::U8Path(folder_ / "in/b.jpg"));
 #ifndef _WIN32
   std::filesystem::create_symlink("a.jpg", test::U8Path(folder_ / "in/c.jpg"));
@@ -238,11 +238,7 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
             expected);
   EXPECT_TRUE(host_.log[expected.size()].ends_with("を検索"));
   const std::vector<std::string> inFolder(host_.log.begin() + expected.size() + 1, host_.log.end());
-#ifndef _WIN32
-  ASSERT_EQ(inFolder.size(), 6u);
-#else
   ASSERT_EQ(inFolder.size(), 4u);
-#endif
   for (std::size_t i = 0; i < inFolder.size(); i += 2) EXPECT_EQ(inFolder[i + 1], kAgain);
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
