@@ -46,10 +46,16 @@ std::unique_lock<std::mutex> PhotosInFlight::Lock() {
   return std::unique_lock(mutex_);
 }
 
+namespace {
+
+std::size_t HeldFor(unsigned jobs) {
+  return std::max<std::size_t>(kLeastHeld, kHeldPerJob * jobs);
+}
+
+}  // namespace
+
 PhotosInFlight::PhotosInFlight(Host& host, unsigned jobs)
-    : host_(host),
-      jobs_(std::max(jobs, 1u)),
-      held_(std::max<std::size_t>(kLeastHeld, kHeldPerJob * jobs_)) {}
+    : host_(host), jobs_(std::max(jobs, 1u)), held_(HeldFor(jobs_)) {}
 
 PhotosInFlight::~PhotosInFlight() {
   {
@@ -57,10 +63,33 @@ PhotosInFlight::~PhotosInFlight() {
     // Photos that no worker has taken yet all come after those being treated, so no worker
     // waits for one of them.
     waiting_.clear();
+  }
+  EndWorkers();
+}
+
+void PhotosInFlight::EndWorkers() {
+  {
+    const std::unique_lock lock = Lock();
     ending_ = true;
   }
   work_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+  const std::unique_lock lock = Lock();
+  ending_ = false;
+}
+
+void PhotosInFlight::SetInFlight(unsigned jobs) {
+  jobs = std::max(jobs, 1u);
+  if (jobs == jobs_) return;
+  if (jobs < jobs_) {
+    // Fewer at once: what is in flight finishes and is written, in order, before.
+    WaitFor([this] { return entries_.empty(); });
+    if (workers_.size() > jobs || jobs == 1) EndWorkers();
+  }
+  const std::unique_lock lock = Lock();
+  jobs_ = jobs;
+  held_ = HeldFor(jobs);
 }
 
 void PhotosInFlight::Treat(PhotoJob job) {

@@ -62,6 +62,9 @@ class PhotosInFlight final : public LineSink {
   // the window's messages run while it waits. After the lines of a photo that reached the stamping
   // step the window is repainted and its pending messages run, as one photo at a time does.
   void Treat(PhotoJob job);
+  // From the next photo on, up to jobs in flight. Fewer than before: the photos held are
+  // written first and the workers beyond the number end.
+  void SetInFlight(unsigned jobs);
   // A line of the batch itself (a folder's line): written after the lines of every photo
   // handed in before it.
   void AppendLine(LineKind kind, const std::string& text) override;
@@ -116,9 +119,12 @@ class PhotosInFlight final : public LineSink {
   // messages while it waits.
   void WaitFor(const std::function<bool()>& ready);
 
+  // Ends every worker; none may be treating a photo.
+  void EndWorkers();
+
   Host& host_;
-  const unsigned jobs_;
-  const std::size_t held_;  // how many entries it holds at most
+  unsigned jobs_;
+  std::size_t held_;  // how many entries it holds at most
 
   std::mutex mutex_;
   std::condition_variable turn_;      // for workers at the gate: a photo was identified or done
