@@ -193,7 +193,6 @@ void Batch::WalkFolder(const std::string& path) {
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
   std::shared_ptr<const PhotoFolder> photoFolder;
-  const PhotosInFlight::Run run(*photos_);
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
     if (Reader reader = TypeFilter(name)) {

@@ -22,7 +22,7 @@ inline constexpr unsigned kJobsOnShare = 16;
 // On a local disk it depends on where the data is and on the machine (bench/local-jobs.sh):
 // photos whose data must come from the device keep it busy with this many in flight, the way a
 // card or a disk not read since boot is fastest;
-inline constexpr unsigned kJobsFromDevice = 16;
+inline constexpr unsigned kJobsFromDevice = 32;
 // photos in memory take microseconds, about what handing one to a worker and back costs, so a
 // few workers pay only with cores to spare: this many, where at least this many cores are free;
 inline constexpr unsigned kJobsWithFreeCores = 4;
