@@ -19,6 +19,7 @@ enum class FaultPoint {
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named
   kSetTimes,     // a file's times are set (a photo's, a backup's once it is named)
   kThreadStart,  // a worker thread is started (any fault: the system refuses it)
+  kZoneLoad,     // the local time zone's data is read at start (any fault: it cannot be read)
 };
 
 // What the call at the point does instead of its work.
