@@ -51,10 +51,6 @@ class Batch {
   // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
 
-  void SetControlsEnabled(bool enabled);
-  void BeginBusyCursor();
-  void EndBusyCursor();
-
   bool IsRunning() const { return running_; }
 
  private:
@@ -85,7 +81,6 @@ class Batch {
   const unsigned jobs_;
   bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
-  TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
   std::vector<FileId> walkPath_;  // folders on the current walk path, to notice loops
