@@ -180,9 +180,11 @@ TEST_F(StampTest, FusefatOutsideUtcNeverMovesAPhotosTime) {
   if (MtimeUtc(photo) == kOldUtc) GTEST_SKIP() << "this fusefat keeps the times it is given";
   // What the card holds now is the photo's old time as far as the program can see.
   const std::int64_t held = MtimeUtc(photo);
+  TDateTime heldLocal;
+  ASSERT_TRUE(LocalTimeOfInstant(FileInstant{held, 0}, heldLocal));
   const std::vector<std::string> expected{
       "バックアップの作成に失敗しましたが、処理を続けます",
-      DateTimeToStr(LocalTimeOfInstant(FileInstant{held, 0})) + " -> 2008/10/30 12:34:57",
+      DateTimeToStr(heldLocal) + " -> 2008/10/30 12:34:57",
       "×日付が変更できません"};
   for (int run = 0; run < 3; ++run) {
     log_.lines.clear();
