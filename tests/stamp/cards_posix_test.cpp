@@ -182,10 +182,9 @@ TEST_F(StampTest, FusefatOutsideUtcNeverMovesAPhotosTime) {
   const std::int64_t held = MtimeUtc(photo);
   TDateTime heldLocal;
   ASSERT_TRUE(LocalTimeOfInstant(FileInstant{held, 0}, heldLocal));
-  const std::vector<std::string> expected{
-      "バックアップの作成に失敗しましたが、処理を続けます",
-      DateTimeToStr(heldLocal) + " -> 2008/10/30 12:34:57",
-      "×日付が変更できません"};
+  const std::vector<std::string> expected{"バックアップの作成に失敗しましたが、処理を続けます",
+                                          DateTimeToStr(heldLocal) + " -> 2008/10/30 12:34:57",
+                                          "×日付が変更できません"};
   for (int run = 0; run < 3; ++run) {
     log_.lines.clear();
     Stamp(photo, "2008/10/30 12:34:57", true, log_);
