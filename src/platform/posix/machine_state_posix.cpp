@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/machine_state.h"
+#include "platform/posix/interrupted_posix.h"
 
 namespace shotdater {
 
@@ -19,10 +20,7 @@ FileData FirstBytesOf(const std::string& path) {
   if (fd < 0) return FileData::kUnknown;
   char byte = 0;
   iovec part{&byte, 1};
-  ssize_t got;
-  do {
-    got = ::preadv2(fd, &part, 1, 0, RWF_NOWAIT);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = posix::Retried([&] { return ::preadv2(fd, &part, 1, 0, RWF_NOWAIT); });
   const int error = errno;
   ::close(fd);
   if (got >= 0) return FileData::kInMemory;
@@ -40,10 +38,7 @@ unsigned FreeCores() {
   const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return static_cast<unsigned>(cores);
   char text[128] = {};
-  ssize_t got;
-  do {
-    got = ::read(fd, text, sizeof text - 1);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = posix::Retried([&] { return ::read(fd, text, sizeof text - 1); });
   ::close(fd);
   int running = 1;
   if (got > 0) {
