@@ -40,6 +40,7 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   kNotHeif,
+  kNotMovie,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time
@@ -55,6 +56,7 @@ enum class Message {
   kCaptionSubDir,
   kCaptionJpg,
   kCaptionRaw,
+  kCaptionMovie,
   kCaptionBackup,
 };
 
