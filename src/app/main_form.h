@@ -36,6 +36,10 @@ class MainForm : public Host, public LogFace {
   void StopRequest();
   bool BatchRunning() const { return batch_.IsRunning(); }
   const std::string& SettingsFile() const { return settingsPath_; }
+  // The movie header time setting, which no box shows: kept from the settings file to the batch
+  // and written back.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { batch_.SetMovieHeaderTime(headerTime); }
+  MovieHeaderTime HeaderTimeOfMovies() const { return batch_.HeaderTimeOfMovies(); }
 
   // Host: what the batch asks of the window, in terms of the primitives.
   bool IsChecked(Option option) const override;

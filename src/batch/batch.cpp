@@ -70,7 +70,8 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths) {
-  if (!host_.IsChecked(Option::kRaw) && !host_.IsChecked(Option::kJpg)) {
+  if (!host_.IsChecked(Option::kRaw) && !host_.IsChecked(Option::kJpg) &&
+      !host_.IsChecked(Option::kMovie)) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
@@ -226,7 +227,7 @@ void Batch::FileStep(PhotoJob job) {
 
 void Batch::SetControlsEnabled(bool enabled) {
   for (BusyControl control : {BusyControl::kExit, BusyControl::kSubDir, BusyControl::kJpg,
-                              BusyControl::kRaw, BusyControl::kBackup}) {
+                              BusyControl::kRaw, BusyControl::kBackup, BusyControl::kMovie}) {
     host_.SetControlEnabled(control, enabled);
   }
 }

@@ -9,6 +9,7 @@
 #include "batch/host.h"
 #include "batch/photo_work.h"
 #include "exifdate/exifdate.h"
+#include "exifdate/movie_reader.h"
 #include "platform/file_id.h"
 
 namespace shotdater {
@@ -46,6 +47,11 @@ class Batch {
 
   bool IsRunning() const { return running_; }
 
+  // How movies' header times are read: as UTC, as the format defines them, unless the user's
+  // camera writes its local time there.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { movieHeaderTime_ = headerTime; }
+  MovieHeaderTime HeaderTimeOfMovies() const { return movieHeaderTime_; }
+
  private:
   using Reader = PhotoReader;
   // The reader for a file name, or nullptr when no enabled kind matches.
@@ -64,6 +70,7 @@ class Batch {
 
   Host& host_;
   const unsigned jobs_;
+  MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
   TCursor savedCursor_ = crDefault;
   bool running_ = false;

@@ -8,12 +8,12 @@
 
 namespace shotdater {
 
-// The four option check boxes of the main window. kRaw is the RAW box: Canon raw files of both
-// generations, CR2 and CR3.
-enum class Option { kSubDir, kJpg, kRaw, kBackup };
+// The option check boxes of the main window. kRaw is the RAW box: Canon raw files of both
+// generations, CR2 and CR3; kMovie the movie box: camera and phone movies.
+enum class Option { kSubDir, kJpg, kRaw, kBackup, kMovie };
 
-// The five controls that the busy state disables, in the order in which they are switched.
-enum class BusyControl { kExit, kSubDir, kJpg, kRaw, kBackup };
+// The controls that the busy state disables, in the order in which they are switched.
+enum class BusyControl { kExit, kSubDir, kJpg, kRaw, kBackup, kMovie };
 
 // Screen cursors, as the window framework numbers them.
 using TCursor = std::int16_t;

@@ -33,7 +33,8 @@ class DropTest : public ::testing::Test {
     form_.checked = {{Control::kSubDir, true},
                      {Control::kCR2, true},
                      {Control::kBackup, false},
-                     {Control::kJPG, true}};
+                     {Control::kJPG, true},
+                     {Control::kMovie, true}};
   }
   ~DropTest() override { ClearStopRequest(); }
 
@@ -109,9 +110,10 @@ TEST_F(DropTest, StopWhileIdleEndsAtOnceWithoutWritingTheSettings) {
   EXPECT_FALSE(SettingsWritten());
 }
 
-TEST_F(DropTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(DropTest, EveryKindOffWarnsAndLeavesTheLog) {
   form_.checked[Control::kJPG] = false;
   form_.checked[Control::kCR2] = false;
+  form_.checked[Control::kMovie] = false;
   form_.AppendLogText({"earlier line"});
   form_.DropFiles({photos_.Path()});
   EXPECT_EQ(form_.calls, std::vector<std::string>{"warning 変換する種類を選択してください"});

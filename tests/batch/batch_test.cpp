@@ -175,11 +175,12 @@ TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
   host_.cursor = 7;
   const std::string photo = Photo("a.jpg");
   batch_.WMDropFiles({photo});
-  EXPECT_EQ(EventsButMessages(),
-            (std::vector<std::string>{"cursor -11", "enable 0 false", "enable 1 false",
-                                      "enable 2 false", "enable 3 false", "enable 4 false", "clear",
-                                      "repaint", "enable 0 true", "enable 1 true", "enable 2 true",
-                                      "enable 3 true", "enable 4 true", "cursor 7"}));
+  EXPECT_EQ(
+      EventsButMessages(),
+      (std::vector<std::string>{"cursor -11", "enable 0 false", "enable 1 false", "enable 2 false",
+                                "enable 3 false", "enable 4 false", "enable 5 false", "clear",
+                                "repaint", "enable 0 true", "enable 1 true", "enable 2 true",
+                                "enable 3 true", "enable 4 true", "enable 5 true", "cursor 7"}));
   // The window's messages run right after the photo's lines.
   const auto repaint = std::find(host_.events.begin(), host_.events.end(), "repaint");
   ASSERT_NE(repaint, host_.events.end());
@@ -187,15 +188,23 @@ TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
   EXPECT_EQ(host_.cursor, 7);
 }
 
-TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
+TEST_P(BatchTest, WithEveryKindOffADropOnlyWarns) {
   host_.options[Option::kJpg] = false;
   host_.options[Option::kRaw] = false;
+  host_.options[Option::kMovie] = false;
   host_.log = {"earlier line"};
   const std::string photo = Photo("A/a.jpg");
   batch_.WMDropFiles({folder_ / "A", photo});
   EXPECT_EQ(host_.events,
             std::vector<std::string>{"warning 変換する種類を選択してください|変換エラー"});
   EXPECT_EQ(host_.log, std::vector<std::string>{"earlier line"});
+  EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+
+  // The movie box alone is a kind chosen: the batch runs, and passes over the photo.
+  host_.options[Option::kMovie] = true;
+  host_.events.clear();
+  batch_.WMDropFiles({photo});
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
   EXPECT_EQ(MtimeUtc(photo), kOldUtc);
 }
 

@@ -74,8 +74,19 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
       {{}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--no-jpeg"}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--bogus", "x"}, kExitUsage, "", "shotdater-cli: unknown option '--bogus'"},
-      {{"--no-jpeg", "--no-cr2", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
-      {{"--no-raw", "--no-jpeg", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
+      {{"--no-jpeg", "--no-cr2", "--no-movie", "x"},
+       kExitUsage,
+       "",
+       "変換する種類を選択してください\n"},
+      {{"--no-raw", "--no-movie", "--no-jpeg", "x"},
+       kExitUsage,
+       "",
+       "変換する種類を選択してください\n"},
+      // Movies alone are a kind chosen: the missing path is told.
+      {{"--no-raw", "--no-jpeg", "x"}, kExitFailures, "", "shotdater-cli: x: no such file"},
+      {{"--movie-time", "gmt", "x"}, kExitUsage, "", "shotdater-cli: --movie-time takes utc or"},
+      {{"--movie-time=", "x"}, kExitUsage, "", "shotdater-cli: --movie-time takes utc or local"},
+      {{"--movie-time=local", "--movie-time", "utc"}, kExitUsage, "", "shotdater-cli: no files"},
   };
   for (const Case& c : cases) {
     const std::string joined = c.args.empty() ? "(none)" : c.args.front();
@@ -84,7 +95,7 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
     EXPECT_TRUE(err_.str().starts_with(c.errStart)) << joined << ": " << err_.str();
   }
   // The warning is the only output when both kinds are off.
-  Run({"--no-jpeg", "--no-cr2", folder_.Path()});
+  Run({"--no-jpeg", "--no-cr2", "--no-movie", folder_.Path()});
   EXPECT_EQ(err_.str(), "変換する種類を選択してください\n");
   EXPECT_EQ(out_.str(), "");
 }
@@ -159,7 +170,7 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
        "a.jpg\n×Exif情報がありません\n",
        "",
        Language::kJapanese},
-      {{"--lang=EN", "--no-jpeg", "--no-raw", noExif},
+      {{"--lang=EN", "--no-jpeg", "--no-raw", "--no-movie", noExif},
        kExitUsage,
        "",
        "Choose the kinds of file to change\n",
