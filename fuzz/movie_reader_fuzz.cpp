@@ -24,8 +24,9 @@ std::vector<fuzz::Seed> Seeds() {
   };
 }
 
-// The rules of one call: a time has a text of at most 31 bytes, and an instant or a local time
-// (or neither, for a maker's text that is no date); a failure is one of the reader's lines.
+// The rules of one call: a time has a text of at most 31 bytes, and a local time (none only for
+// a maker's text that is no date), with an instant where the file says which one it is; a
+// failure is one of the reader's lines.
 void Check(const ReadResult& result) {
   if (!result) {
     const Message m = result.Failure();
@@ -34,7 +35,7 @@ void Check(const ReadResult& result) {
     return;
   }
   const ShotTime& time = result.Time();
-  if (time.text.size() > 31 || (time.instant && time.local)) std::abort();
+  if (time.text.size() > 31 || (time.instant && !time.local)) std::abort();
   if (time.instant && (*time.instant < -62135596800 || *time.instant > 253402300799 + 86400))
     std::abort();
 }
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto stream = MemoryReadStream(data, size);
-  Check(ReadMovieDate(*stream, MovieHeaderTime::kUtc));
-  Check(ReadMovieDate(*stream, MovieHeaderTime::kLocal));
+  Check(ReadMovieDateUtc(*stream));
+  Check(ReadMovieDateLocal(*stream));
   return 0;
 }

@@ -17,7 +17,6 @@
 #include "exifdate/detail/quicktime_keys.h"
 #include "exifdate/detail/tiff.h"
 #include "platform/calendar.h"
-#include "platform/date_parse.h"
 #include "platform/read_stream.h"
 
 namespace shotdater {
@@ -78,11 +77,8 @@ BoxResult ReadApple(ReadStream& stream, const Box& meta, Found& found) {
   if (!ParseZonedTime(value, time)) return BoxResult::kFound;
   ShotTime shot;
   shot.text = value.substr(0, kDateTextMax);
-  if (time.instant) {
-    shot.instant = time.instant;
-  } else {
-    shot.local = time.fields;
-  }
+  shot.local = time.fields;
+  shot.instant = time.instant;
   found.apple = std::move(shot);
   return BoxResult::kFound;
 }
@@ -98,19 +94,11 @@ BoxResult ReadCanon(ReadStream& stream, const Box& canon, Found& found) {
   TiffHeader header;
   if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size()) || !header.Strict())
     return BoxResult::kMalformed;
-  class NoLines final : public LineSink {
-    void AppendLine(LineKind, const std::string&) override {}
-  } noLines;
-  std::string text;
-  const int code = ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateCr2, text, noLines);
+  ReadResult date = ReadTiffDate(tiff, header.Order(), header.Ifd0(), Message::kNoDateCr2);
   // A structure without a date leaves the next rule to tell; a damaged one is the movie's end.
-  if (code == -9) return BoxResult::kFound;
-  if (code != 0) return BoxResult::kMalformed;
-  ShotTime shot;
-  shot.text = text;
-  TDateTime local;
-  if (TryStrToDateTime(text, local)) shot.local = local;
-  found.canon = std::move(shot);
+  if (!date)
+    return date.Failure() == Message::kNoDateCr2 ? BoxResult::kFound : BoxResult::kMalformed;
+  found.canon = std::move(date.Time());
   return BoxResult::kFound;
 }
 
@@ -155,9 +143,9 @@ ReadResult HeaderTime(const Found& found, MovieHeaderTime headerTime) {
   const auto seconds = static_cast<std::int64_t>(found.headerTime - kFrom1904);
   const TDateTime fields = UtcOfSeconds(seconds);
   ShotTime shot;
+  shot.local = fields;
   if (headerTime == MovieHeaderTime::kLocal) {
     shot.text = CalendarText(fields);
-    shot.local = fields;
   } else {
     shot.text = CalendarText(fields, " UTC");
     shot.instant = seconds;
@@ -191,6 +179,14 @@ ReadResult ReadMovieDate(ReadStream& stream, MovieHeaderTime headerTime) {
   if (found.apple) return *found.apple;
   if (found.canon) return *found.canon;
   return HeaderTime(found, headerTime);
+}
+
+ReadResult ReadMovieDateUtc(ReadStream& stream) {
+  return ReadMovieDate(stream, MovieHeaderTime::kUtc);
+}
+
+ReadResult ReadMovieDateLocal(ReadStream& stream) {
+  return ReadMovieDate(stream, MovieHeaderTime::kLocal);
 }
 
 }  // namespace shotdater

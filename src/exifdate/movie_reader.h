@@ -14,7 +14,11 @@ enum class MovieHeaderTime { kUtc, kLocal };
 // The first of: Apple's creation date with its zone (an instant; a local time without one);
 // Canon's Exif in its box, as in CR3 (a local time, as the camera's photos); the movie header's
 // creation time (an instant as UTC, or a local time as headerTime says); a zero time, or one
-// before 1970, is no date. Reads only the boxes the time needs, seeking over the movie data.
-ReadResult ReadMovieDate(ReadStream& stream, MovieHeaderTime headerTime = MovieHeaderTime::kUtc);
+// before 1970, is no date. An instant comes with the time as the file writes it, in its zone,
+// as its local time. Reads only the boxes the time needs, seeking over the movie data.
+ReadResult ReadMovieDate(ReadStream& stream, MovieHeaderTime headerTime);
+// The same as readers of the kinds' table: the header's time as UTC, or as local time.
+ReadResult ReadMovieDateUtc(ReadStream& stream);
+ReadResult ReadMovieDateLocal(ReadStream& stream);
 
 }  // namespace shotdater

@@ -77,10 +77,12 @@ Outcome Read(const Bytes& bytes, MovieHeaderTime headerTime = MovieHeaderTime::k
   return Read(*stream, headerTime);
 }
 
+// An instant comes with the time as the file writes it, which the log shows should the instant
+// lie outside the years a file date holds.
 void ExpectInstant(const Outcome& outcome, std::int64_t instant) {
   ASSERT_TRUE(outcome.found) << MessageText(outcome.failure);
   EXPECT_EQ(outcome.instant, instant);
-  EXPECT_FALSE(outcome.local.has_value());
+  EXPECT_TRUE(outcome.local.has_value());
 }
 
 void ExpectLocal(const Outcome& outcome, const TDateTime& local) {
@@ -120,6 +122,7 @@ TEST(MovieReader, HeaderTimeInEveryLayout) {
     const Outcome outcome = Read(MakeMovie(layout));
     ExpectInstant(outcome, kRecorded);
     EXPECT_EQ(outcome.text, "2019/08/10 17:32:26 UTC");
+    EXPECT_EQ(outcome.local, (TDateTime{2019, 8, 10, 17, 32, 26}));
   }
 }
 
@@ -218,6 +221,7 @@ TEST(MovieReader, AppleDateWithItsEndMark) {
       Read(MakeMovie({.created = 0, .appleDate = std::string("2019-08-10T19:32:26+0200") + '\0'}));
   ExpectInstant(outcome, kRecorded);
   EXPECT_EQ(outcome.text, "2019-08-10T19:32:26+0200");
+  EXPECT_EQ(outcome.local, (TDateTime{2019, 8, 10, 19, 32, 26}));
 }
 
 // The header's time read as local time, for cameras that write their clock's time there; Apple's

@@ -33,7 +33,7 @@ std::string ExiftoolInstant(const std::string& path) {
 std::string OurInstant(const std::string& path) {
   const std::unique_ptr<PhotoFile> movie = PhotoFile::Open(path);
   if (!movie) return "cannot open";
-  const ReadResult result = ReadMovieDate(movie->Stream());
+  const ReadResult result = ReadMovieDateUtc(movie->Stream());
   if (!result) return MessageText(result.Failure());
   if (!result.Time().instant) return "a local time: " + result.Time().text;
   return std::to_string(*result.Time().instant);
