@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "exifdate/detail/canon_box.h"
 #include "exifdate/detail/iso_box.h"
-#include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/quicktime_keys.h"
 #include "exifdate/detail/tiff.h"
 #include "platform/calendar.h"
@@ -24,10 +24,6 @@ namespace shotdater {
 using namespace exifdate_detail;
 
 namespace {
-
-// The extended type of the box in which Canon keeps its metadata, inside "moov".
-constexpr std::array<std::uint8_t, 16> kCanonUuid = {
-    0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
 
 // The boxes a QuickTime or ISO movie may begin with: old QuickTime files have no "ftyp".
 constexpr std::array<std::array<char, 4>, 7> kFirstBoxes = {{
@@ -83,18 +79,13 @@ BoxResult ReadApple(ReadStream& stream, const Box& meta, Found& found) {
   return BoxResult::kFound;
 }
 
-// Canon's box holds CMT1, a TIFF structure whose offsets count from CMT1's content, read as the
-// CR3 reader reads it.
+// Canon's box holds CMT1, read as the CR3 reader reads it.
 BoxResult ReadCanon(ReadStream& stream, const Box& canon, Found& found) {
   Box cmt1;
   const BoxResult r = FindBox(stream, {canon.content, canon.end}, "CMT1", nullptr, cmt1);
   if (r == BoxResult::kNotFound) return BoxResult::kFound;
   if (r != BoxResult::kFound) return r;
-  PartStream tiff(stream, cmt1.content, cmt1.end - cmt1.content);
-  TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size()) || !header.Strict())
-    return BoxResult::kMalformed;
-  ReadResult date = ReadTiffDate(tiff, header.Order(), header.Ifd0(), Message::kNoDateCr2);
+  ReadResult date = ReadCmt1Date(stream, cmt1, Message::kNotMovie);
   // A structure without a date leaves the next rule to tell; a damaged one is the movie's end.
   if (!date)
     return date.Failure() == Message::kNoDateCr2 ? BoxResult::kFound : BoxResult::kMalformed;
