@@ -14,6 +14,7 @@
 #include "platform/program.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
+#include "platform/utf8.h"
 #include "shotdater_version.h"
 
 namespace shotdater {
@@ -183,7 +184,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else if (const auto flag = flags.find(arg); flag != flags.end()) {
       host.options[flag->second] = false;
     } else {
-      err << "shotdater-cli: unknown option '" << arg << "'\n" << kUsage;
+      err << "shotdater-cli: unknown option '" << EscapedForLog(arg) << "'\n" << kUsage;
       return kExitUsage;
     }
   }
@@ -200,7 +201,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {
-      err << "shotdater-cli: " << path << ": no such file or folder\n";
+      err << "shotdater-cli: " << EscapedForLog(path) << ": no such file or folder\n";
       missing = true;
     }
   }
