@@ -86,12 +86,8 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
-  BeginBusyCursor();
-  SetControlsEnabled(false);
-  OnExit leaveBusy([this] {
-    SetControlsEnabled(true);
-    EndBusyCursor();
-  });
+  host_.SetBusy(true);
+  OnExit leaveBusy([this] { host_.SetBusy(false); });
   host_.ClearLog();
   ForgetDropFolders();
   TreatPaths(paths);
@@ -257,22 +253,6 @@ void Batch::FileStep(PhotoJob job, const std::string& backupName) {
                      : job.path.substr(0, job.path.size() - job.logName.size()) + backupName;
   }
   photos_->Treat(std::move(job));
-}
-
-void Batch::SetControlsEnabled(bool enabled) {
-  for (BusyControl control : {BusyControl::kExit, BusyControl::kSubDir, BusyControl::kJpg,
-                              BusyControl::kRaw, BusyControl::kBackup, BusyControl::kMovie}) {
-    host_.SetControlEnabled(control, enabled);
-  }
-}
-
-void Batch::BeginBusyCursor() {
-  savedCursor_ = host_.ScreenCursor();
-  host_.SetScreenCursor(crHourGlass);
-}
-
-void Batch::EndBusyCursor() {
-  host_.SetScreenCursor(savedCursor_);
 }
 
 }  // namespace shotdater

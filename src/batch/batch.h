@@ -52,10 +52,6 @@ class Batch {
   // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
 
-  void SetControlsEnabled(bool enabled);
-  void BeginBusyCursor();
-  void EndBusyCursor();
-
   bool IsRunning() const { return running_; }
 
   // How movies' header times are read: as UTC, as the format defines them, unless the user's
@@ -92,7 +88,6 @@ class Batch {
   MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
   bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
-  TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
   std::vector<FileId> walkPath_;  // folders on the current walk path, to notice loops

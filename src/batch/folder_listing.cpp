@@ -35,6 +35,7 @@ void FolderListing::Read(FolderSearch& search) {
   failed_ = search.Failed();
 
   // Sorted here whatever order the system gave; NTFS's own order costs one pass to confirm.
+  // Offsets rather than views: four to eight bytes a name while the folder is sorted.
   const auto before = [this](std::size_t a, std::size_t b) {
     return NameBefore(NameAt(a), NameAt(b));
   };
@@ -42,18 +43,16 @@ void FolderListing::Read(FolderSearch& search) {
     std::sort(starts.begin(), starts.end(), before);
     std::string sorted;
     sorted.reserve(packed_.size());
-    for (const std::size_t at : starts) {
-      sorted.append(packed_, at, packed_.find('\0', at + 1) - at + 1);
-    }
-    packed_.swap(sorted);
     std::vector<FileId> seenSorted;
     seenSorted.reserve(seen.size());
     for (const std::size_t at : starts) {
+      sorted.append(packed_, at, packed_.find('\0', at + 1) - at + 1);
       const auto found = std::lower_bound(seen.begin(), seen.end(), at,
                                           [](const std::pair<std::size_t, FileId>& folder,
                                              std::size_t wanted) { return folder.first < wanted; });
       if (found != seen.end() && found->first == at) seenSorted.push_back(found->second);
     }
+    packed_.swap(sorted);
     seen_ = std::move(seenSorted);
   } else {
     for (const auto& folder : seen) seen_.push_back(folder.second);

@@ -11,6 +11,8 @@ constexpr char32_t kStrayByte = 0x110000;
 
 // The next character of text at at, moving at past it.
 char32_t Next(std::string_view text, std::size_t& at) {
+  // Camera names are ASCII: one byte, one character, without decoding.
+  if (static_cast<unsigned char>(text[at]) < 0x80) return static_cast<unsigned char>(text[at++]);
   char32_t c = 0;
   const std::size_t length = DecodeUtf8(text.substr(at), c);
   if (length == 0) {
@@ -50,8 +52,20 @@ char32_t NameCapital(char32_t c) {
 }
 
 bool NameBefore(std::string_view a, std::string_view b) {
-  std::size_t atA = 0;
-  std::size_t atB = 0;
+  // Camera names are ASCII: compared byte by byte until a character beyond it.
+  std::size_t at = 0;
+  for (; at < a.size() && at < b.size(); ++at) {
+    const auto x = static_cast<unsigned char>(a[at]);
+    const auto y = static_cast<unsigned char>(b[at]);
+    if ((x | y) >= 0x80) break;
+    if (x != y) {
+      const char32_t capitalX = NameCapital(x);
+      const char32_t capitalY = NameCapital(y);
+      if (capitalX != capitalY) return capitalX < capitalY;
+    }
+  }
+  std::size_t atA = at;
+  std::size_t atB = at;
   while (atA < a.size() && atB < b.size()) {
     const char32_t capitalA = NameCapital(Next(a, atA));
     const char32_t capitalB = NameCapital(Next(b, atB));

@@ -1,7 +1,7 @@
 #pragma once
 // Faults injected at the platform layer's system calls, so that tests can make a folder
 // unreadable, a copy end early or a check fail as failing storage does, on both systems, without
-// tracing the process. Without a hook nothing is injected and each point costs one load.
+// tracing the process. Without a hook nothing is injected and each point costs a call and one load.
 
 #include <string_view>
 

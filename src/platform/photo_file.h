@@ -42,8 +42,9 @@ class PhotoFolder {
     kReplaced,  // a link, or another folder than the listing saw, stands under its name now
   };
   // Opens the subfolder name of parent relative to parent's handle, never through a link, and
-  // only when it is still the folder that parent's listing saw (FolderEntry::seen). A folder
-  // swapped for a link to somewhere else between the listing and its walk is not entered.
+  // only when it is still the folder that parent's listing saw (FolderEntry::seen; a zero one,
+  // which the listing could not tell, is not compared). A folder swapped for a link to
+  // somewhere else between the listing and its walk is not entered.
   static std::shared_ptr<const PhotoFolder> OpenSub(const PhotoFolder& parent,
                                                     const std::string& name, const FileId& seen,
                                                     Sub& outcome);

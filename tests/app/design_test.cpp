@@ -83,7 +83,8 @@ TEST(Design, TheMovieBoxComesAfterTheRawBox) {
   EXPECT_GT(DesignOf(Control::kStatus).rect.top, DesignOf(Control::kMovie).rect.Bottom());
   EXPECT_EQ(DesignOf(Control::kStatus).rect.Bottom() + 8, kClientHeight);
   EXPECT_EQ(ControlOf(Option::kMovie), Control::kMovie);
-  EXPECT_EQ(ControlOf(BusyControl::kMovie), Control::kMovie);
+  EXPECT_NE(std::find(kBusyControls.begin(), kBusyControls.end(), Control::kMovie),
+            kBusyControls.end());
 }
 
 TEST(WindowPosition, AnAxisOfMinus1000IsNotSetAndKeepsThePlacedEdge) {

@@ -330,7 +330,8 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
     ::close(fd);
     return nullptr;
   }
-  if (!S_ISDIR(st.st_mode) || posix::FileIdOf(st) != seen) {
+  // A listing that could not tell the folder's identity leaves only the link refused.
+  if (!S_ISDIR(st.st_mode) || (seen != FileId{} && posix::FileIdOf(st) != seen)) {
     ::close(fd);
     outcome = Sub::kReplaced;
     return nullptr;
