@@ -88,10 +88,6 @@ class ConsoleHost : public Host {
   bool warned = false;
 
   bool IsChecked(Option option) const override { return options.at(option); }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return cursor_; }
-  void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
-  void ClearLog() override {}
   void AppendLine(LineKind kind, const std::string& line) override {
     // A warning counts too: the caller of a script must hear of a backup that was not made.
     sawFailure = sawFailure || kind != LineKind::kPlain;
@@ -111,8 +107,6 @@ class ConsoleHost : public Host {
   }
   // Why the log could not be written, as the system said it (0 when it said nothing).
   int writeError = 0;
-  void Repaint() override {}
-  void ProcessMessages() override {}
   void ShowWarning(const std::string& text, const std::string&) override {
     err_ << text << '\n';
     warned = true;
@@ -125,7 +119,6 @@ class ConsoleHost : public Host {
 
   std::ostream& out_;
   std::ostream& err_;
-  TCursor cursor_ = crDefault;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Faults injected at the platform layer's system calls, so that tests can make a folder
 // unreadable, a copy end early or a check fail as failing storage does, on both systems, without
-// tracing the process. Without a hook nothing is injected and each point costs one load.
+// tracing the process. Without a hook nothing is injected and each point costs a call and one load.
 
 #include <string_view>
 
@@ -19,6 +19,7 @@ enum class FaultPoint {
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named
   kSetTimes,     // a file's times are set (a photo's, a backup's once it is named)
   kThreadStart,  // a worker thread is started (any fault: the system refuses it)
+  kZoneLoad,     // the local time zone's data is read at start (any fault: it cannot be read)
 };
 
 // What the call at the point does instead of its work.

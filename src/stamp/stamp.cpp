@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/calendar.h"
+#include "platform/date_parse.h"
 #include "platform/file_instant.h"
 #include "platform/format.h"
 #include "platform/local_time.h"
@@ -11,7 +12,6 @@
 #include "platform/paths.h"
 #include "platform/photo_file.h"
 #include "platform/stop.h"
-#include "platform/utf8.h"
 
 namespace shotdater {
 
@@ -109,10 +109,8 @@ bool StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& ba
     }
   }
 
-  // The text comes from inside the photo: it must not bring bytes or line breaks of its own
-  // into the log.
   if (!target) {
-    LogFailedWith(log, MessageText(Message::kNotADateTime, {SanitizedForLog(time.text)}));
+    LogFailedWith(log, NotADateTimeText(time.text));
     return false;
   }
   const std::string oldText = DateTimeToStr(oldTime);

@@ -151,7 +151,7 @@ TEST_P(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
   EXPECT_EQ(std::count(host_.log.begin(), host_.log.end(), kArrow), 1);
   // Every file had its turn: sub's line and two files, then the folder's line and its files.
   EXPECT_EQ(host_.log.size(), 1u + 2u + 2u + 1u + 2u * kBroken);
-  EXPECT_EQ(host_.cursor, crDefault);
+  EXPECT_FALSE(host_.busy);
 }
 
 TEST_P(HostileTest, ABackupTheDiskRefusesLeavesNothingHalfWritten) {

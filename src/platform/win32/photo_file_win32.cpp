@@ -112,7 +112,8 @@ class Win32PhotoFile final : public PhotoFile {
    public:
     explicit HandleStream(Win32PhotoFile& owner) : owner_(owner) {}
 
-    // Asked only by the readers that need it (CR3), so that other photos pay no call for it.
+    // Asked only by the readers that walk boxes to the file's end (CR3, HEIF), so that a JPEG or
+    // a CR2 pays no call for it.
     std::int64_t Length() override {
       LARGE_INTEGER size;
       if (owner_.file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(owner_.file_, &size)) return -1;
