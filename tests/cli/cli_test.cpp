@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "shotdater_version.h"
 #include "stamp/stamp.h"
 #include "support/cr3_fixtures.h"
+#include "support/exif_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
 #include "support/mixed_card.h"
@@ -165,6 +167,51 @@ TEST_F(CliTest, NamesArePrintedEscapedAndTreatedUnderTheirRealNames) {
   for (const Case& c : cases) {
     EXPECT_EQ(MtimeUtc(folder_ / ("names/" + c.name)), test::LocalToUtc(2008, 10, 30, 17, 3, 40))
         << c.shown;
+  }
+}
+
+// Damaged files whose date still lies intact are read as far as they hold it, and stamped, as
+// README's table says (exiftool refuses all three).
+TEST_F(CliTest, DamagedFilesWhoseDateLiesIntactAreStamped) {
+  const auto jpeg = [](const Bytes& tiff, std::uint16_t declared) {
+    Bytes file{0xFF,
+               0xD8,
+               0xFF,
+               0xE1,
+               static_cast<std::uint8_t>(declared >> 8),
+               static_cast<std::uint8_t>(declared & 0xFF),
+               'E',
+               'x',
+               'i',
+               'f',
+               0,
+               0};
+    file.insert(file.end(), tiff.begin(), tiff.end());
+    return file;
+  };
+  const Bytes tiff = test::ExifTiff();
+  const auto length = static_cast<std::uint16_t>(tiff.size() + 8);
+  Bytes hugeCount = tiff;  // IFD0's first entry (Make) counts 0xFFFFFFFF bytes
+  for (std::size_t at = 8 + 2 + 4; at < 8 + 2 + 8; ++at) hugeCount[at] = 0xFF;
+  Bytes manyEntries = tiff;  // IFD0 declares 65,535 entries
+  manyEntries[8] = 0xFF;
+  manyEntries[9] = 0xFF;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const std::array<Case, 3> cases{{
+      {"declares_65535.jpg", jpeg(tiff, 0xFFFF)},
+      {"count_ffffffff.jpg", jpeg(hugeCount, length)},
+      {"ifd0_65535_entries.jpg", jpeg(manyEntries, length)},
+  }};
+  for (const Case& c : cases) {
+    const std::string path = folder_.Write(c.name, c.bytes);
+    SetMtimeUtc(path, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+    EXPECT_EQ(Run({"--no-backup", path}), kExitOk) << c.name;
+    EXPECT_EQ(OutLines(),
+              (std::vector<std::string>{c.name, "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
+    EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
   }
 }
 
