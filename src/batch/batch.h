@@ -24,9 +24,10 @@ inline constexpr unsigned kJobsOnShare = 16;
 // card or a disk not read since boot is fastest;
 inline constexpr unsigned kJobsFromDevice = 32;
 // photos in memory take microseconds, about what handing one to a worker and back costs, so a
-// few workers pay only with cores to spare: this many, where at least this many cores are free;
-inline constexpr unsigned kJobsWithFreeCores = 4;
-inline constexpr unsigned kFreeCoresForWorkers = 4;
+// few workers pay only with cores to spare: this many, where at least this many cores are free
+// (more workers lost to their own hand-offs on 15 cores);
+inline constexpr unsigned kJobsWithFreeCores = 2;
+inline constexpr unsigned kFreeCoresForWorkers = 3;
 // else one photo after the other (two busy cores; Windows, which tells neither cheaply).
 inline constexpr unsigned kJobsOnLocalDisk = 1;
 // Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep
