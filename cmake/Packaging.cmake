@@ -101,7 +101,10 @@ Copying photos off a camera often leaves every file with the copy time as
 its last-modified time. Shotdater reads the shot time stored inside each
 photo (the Exif DateTime, or DateTimeOriginal where that is missing) and
 makes it the file's last-modified time again: JPEG and HEIF (HEIC, HIF)
-from any camera, phone or editor, and Canon raw files, CR2 and CR3. The
+from any camera, phone or editor, and Canon raw files, CR2 and CR3. Movies
+(MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:
+Apple's creation date with its zone, Canon's Exif, or the movie header's
+time, read as UTC unless the camera writes local time there. The
 photo's bytes are never changed.]=])
   set(CPACK_DEBIAN_CLI_PACKAGE_NAME shotdater-cli)
   set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)

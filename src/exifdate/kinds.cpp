@@ -4,6 +4,7 @@
 #include <array>
 
 #include "exifdate/exifdate.h"
+#include "exifdate/movie_reader.h"
 #include "platform/paths.h"
 
 namespace shotdater {
@@ -11,12 +12,22 @@ namespace shotdater {
 namespace {
 
 // The JPEG box covers a camera's processed image, JPEG or, from phones and from cameras that
-// shoot HDR, HEIF; the RAW box Canon's raw files of both generations.
+// shoot HDR, HEIF; the RAW box Canon's raw files of both generations; the movie box the movies
+// of phones and cameras, Canon's cinema raw CRM among them.
 constexpr std::array kKinds{
-    FileKind{".JPG", Option::kJpg, &ReadJpegDate},  FileKind{".JPEG", Option::kJpg, &ReadJpegDate},
-    FileKind{".HEIC", Option::kJpg, &ReadHeifDate}, FileKind{".HEIF", Option::kJpg, &ReadHeifDate},
-    FileKind{".HIF", Option::kJpg, &ReadHeifDate},  FileKind{".CR2", Option::kRaw, &ReadCr2Date},
+    FileKind{".JPG", Option::kJpg, &ReadJpegDate},
+    FileKind{".JPEG", Option::kJpg, &ReadJpegDate},
+    FileKind{".HEIC", Option::kJpg, &ReadHeifDate},
+    FileKind{".HEIF", Option::kJpg, &ReadHeifDate},
+    FileKind{".HIF", Option::kJpg, &ReadHeifDate},
+    FileKind{".CR2", Option::kRaw, &ReadCr2Date},
     FileKind{".CR3", Option::kRaw, &ReadCr3Date},
+    FileKind{".MP4", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
+    FileKind{".MOV", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
+    FileKind{".M4V", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
+    FileKind{".3GP", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
+    FileKind{".3G2", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
+    FileKind{".CRM", Option::kMovie, &ReadMovieDateUtc, &ReadMovieDateLocal},
 };
 
 // Every extension in the table is ASCII, so no other letter can match one: the system's case

@@ -43,6 +43,7 @@ constexpr std::array kMessages = {
                  "×The file could no longer be read"},
     MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません", "×Not RAW data"},
     MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません", "×Not a HEIF file"},
+    MessageEntry{Message::kNotMovie, kFailure, "×動画ファイルではありません", "×Not a movie file"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます",
                  "Backup failed, but processing goes on"},
@@ -71,6 +72,8 @@ constexpr std::array kMessages = {
                  "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"},
     MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(*.CR2,*.CR3)を変更",
                  "Change RAW files (*.CR2,*.CR3)"},
+    MessageEntry{Message::kCaptionMovie, kPlain, "動画ファイル(*.MP4,*.MOV)を変更",
+                 "Change movie files (*.MP4,*.MOV)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
 };
 

@@ -41,6 +41,7 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   kNotHeif,
+  kNotMovie,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time
@@ -59,6 +60,7 @@ enum class Message {
   kCaptionSubDir,
   kCaptionJpg,
   kCaptionRaw,
+  kCaptionMovie,
   kCaptionBackup,
 };
 

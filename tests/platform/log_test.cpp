@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 31> cases{{
+  const std::array<Case, 33> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -61,6 +61,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kFailure},
       {Message::kNotRaw, {}, "×RAWデータではありません", "×Not RAW data", kFailure},
       {Message::kNotHeif, {}, "×HEIFではありません", "×Not a HEIF file", kFailure},
+      {Message::kNotMovie, {}, "×動画ファイルではありません", "×Not a movie file", kFailure},
       {Message::kBackupFailed,
        {},
        "バックアップの作成に失敗しましたが、処理を続けます",
@@ -109,6 +110,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        {},
        "RAWファイル(*.CR2,*.CR3)を変更",
        "Change RAW files (*.CR2,*.CR3)",
+       kPlain},
+      {Message::kCaptionMovie,
+       {},
+       "動画ファイル(*.MP4,*.MOV)を変更",
+       "Change movie files (*.MP4,*.MOV)",
        kPlain},
       {Message::kCaptionBackup, {}, "バックアップを作成する", "Make backups", kPlain},
   }};

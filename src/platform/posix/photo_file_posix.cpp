@@ -121,7 +121,11 @@ bool CopyRange(int in, int out, off_t begin, off_t end, std::vector<char>& buffe
 // system cannot tell the holes, the whole file is data.
 bool CopyData(int in, int out, off_t size) {
   std::vector<char> buffer;
+  // A photo's holes, if it has any, could cost its backup less than this: not worth two calls.
+  constexpr off_t kHolesWorthKeeping = 1 << 20;
+  if (size < kHolesWorthKeeping) return CopyRange(in, out, 0, size, buffer);
   off_t at = 0;
+  off_t written = 0;  // where the last range copied ends
   while (at < size) {
     off_t data = ::lseek(in, at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // a hole to the end
@@ -131,11 +135,10 @@ bool CopyData(int in, int out, off_t size) {
     if (hole <= data) return false;  // the file changed under the copy
     if (!CopyRange(in, out, data, hole, buffer)) return false;
     at = hole;
+    written = hole;
   }
-  // A hole at the end is made by the length alone.
-  struct stat written {};
-  if (::fstat(out, &written) != 0) return false;
-  return written.st_size == size || ::ftruncate(out, size) == 0;
+  // A hole at the end is made by the length alone; the copy is a new, empty file.
+  return written == size || ::ftruncate(out, size) == 0;
 }
 
 // Copies the whole of in, of the given size, to out. A clone shares the blocks on file systems
