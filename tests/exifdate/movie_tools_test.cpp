@@ -13,6 +13,7 @@
 #include "exifdate/movie_reader.h"
 #include "platform/log.h"
 #include "platform/photo_file.h"
+#include "support/movie_fixtures.h"
 #include "support/temp_folder.h"
 #include "support/tool_output.h"
 
@@ -87,6 +88,50 @@ TEST(MovieTools, ExiftoolReadsTheSameInstant) {
     }
     EXPECT_EQ(ExiftoolInstant(path), m.instant);
     EXPECT_EQ(OurInstant(path), m.instant);
+  }
+#endif
+}
+
+// The fixtures made in code are the real structure too: exiftool reads the same time from them,
+// the header's and Apple's as the instant, Canon's Exif as the camera's local time.
+TEST(MovieTools, ExiftoolReadsTheFixturesAlike) {
+#ifdef _WIN32
+  GTEST_SKIP() << "exiftool is run on Linux";
+#else
+  if (!Installed("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+  TempFolder folder;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* exiftool;  // the instant, or Canon's IFD0 time
+  } kFixtures[] = {
+      {"a.mp4", MakeMovie(), "1565458346"},
+      {"b.mp4", MakeMovie({.headerFirst = true, .sizes = SizeForm::k64, .headerVersion = 1}),
+       "1565458346"},
+      {"c.mov", MakeMovie({.appleDate = "2020-01-02T03:04:05+0900", .brand = "qt  "}),
+       "1577901845"},
+      {"d.3gp", MakeMovie({.headerFirst = true, .movieData = 70000, .brand = "3gp4"}),
+       "1565458346"},
+      {"e.crm", MakeMovie({.canonCmt1 = Cmt1Tiff(false), .brand = "crx "}), "2008:10:30 17:03:40"},
+      {"f.mp4", MakeMovie({.canonCmt1 = Cmt1Tiff(true)}), "2008:10:30 17:03:40"},
+  };
+  for (const auto& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    const std::string path = folder.Write(f.name, f.bytes);
+    const std::unique_ptr<PhotoFile> movie = PhotoFile::Open(path);
+    ASSERT_TRUE(movie);
+    const ReadResult result = ReadMovieDateUtc(movie->Stream());
+    ASSERT_TRUE(result) << MessageText(result.Failure());
+    if (result.Time().instant) {
+      EXPECT_EQ(ExiftoolInstant(path), f.exiftool);
+      EXPECT_EQ(std::to_string(*result.Time().instant), f.exiftool);
+    } else {
+      EXPECT_EQ(Output("exiftool -s -s -s -IFD0:ModifyDate '" + path + "'"),
+                std::string(f.exiftool) + "\n");
+      ASSERT_TRUE(result.Time().local);
+      EXPECT_EQ(*result.Time().local, (TDateTime{2008, 10, 30, 17, 3, 40}));
+    }
+    EXPECT_EQ(Output("exiftool -s -s -s -Warning '" + path + "'"), "");
   }
 #endif
 }

@@ -86,9 +86,10 @@ inline Bytes MovieBox(const MovieLayout& layout) {
   if (layout.canonCmt1) content = Join({content, CanonBox(*layout.canonCmt1, f)});
   if (layout.withHeader)
     content = Join({content, MovieHeader(layout.headerVersion, layout.created)});
-  content =
-      Join({content,
-            Box("trak", Join({Box("tkhd", Filler(84, 0), f), Box("mdia", Filler(2000), f)}), f)});
+  content = Join({content, Box("trak",
+                               Join({FullBox("tkhd", 0, Filler(80, 0)),
+                                     Box("mdia", Box("free", Filler(2000), f), f)}),
+                               f)});
   if (layout.appleDate) content = Join({content, AppleMeta(*layout.appleDate, layout.isoMeta)});
   return content;
 }
