@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/posix/interrupted_posix.h"
+
 namespace shotdater::posix {
 
 namespace {
@@ -17,8 +19,7 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 AtPath::AtPath(const std::string& path, std::size_t room) : folder_(AT_FDCWD), name_(path.c_str()) {
   if (path.find('\0') != std::string::npos) {
-    errno = ENOENT;
-    ok_ = false;
+    error_ = SystemError{ENOENT, "openat"};
     return;
   }
   if (path.size() + room < PATH_MAX) return;
@@ -30,7 +31,7 @@ AtPath::AtPath(const std::string& path, std::size_t room) : folder_(AT_FDCWD), n
   if (slash == std::string::npos) return;  // one name too long for any system call: it fails
   longName_ = path.substr(slash + 1);
   name_ = longName_.c_str();
-  ok_ = OpenFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+  OpenFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
 AtPath::~AtPath() {
@@ -47,17 +48,18 @@ bool AtPath::OpenFolder(const std::string& folder) {
       // Cut at the last "/" within the limit; a single name longer than that is no name.
       const std::string::size_type cut = folder.rfind('/', at + PATH_MAX - 1);
       if (cut == std::string::npos || cut <= at) {
-        errno = ENAMETOOLONG;
+        error_ = SystemError{ENAMETOOLONG, "openat"};
         return false;
       }
       length = cut - at;
     }
-    const int next = ::openat(folder_, folder.substr(at, length).c_str(), kFolderFlags);
-    const int error = errno;
+    const std::string piece = folder.substr(at, length);
+    const SystemResult<int> next =
+        Made("openat", [&] { return ::openat(folder_, piece.c_str(), kFolderFlags); });
     if (folder_ != AT_FDCWD) ::close(folder_);
-    folder_ = next < 0 ? AT_FDCWD : next;
-    if (next < 0) {
-      errno = error;
+    folder_ = next.Failed() ? AT_FDCWD : next.value;
+    if (next.Failed()) {
+      error_ = next.error;
       return false;
     }
     at += length;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace shotdater::posix {
 
 class AtPath {
@@ -19,8 +21,9 @@ class AtPath {
   AtPath& operator=(const AtPath&) = delete;
 
   // False when the path holds a zero byte (it would name some other file) or the folder of a
-  // long path cannot be opened; errno then says why.
-  bool Ok() const { return ok_; }
+  // long path cannot be opened; Error() then says why.
+  bool Ok() const { return !error_; }
+  const SystemError& Error() const { return error_; }
   // AT_FDCWD, or the opened folder of a long path.
   int Folder() const { return folder_; }
   // The whole path, or the last name of a long path (with any trailing "/").
@@ -32,7 +35,7 @@ class AtPath {
   int folder_;
   const char* name_;
   std::string longName_;
-  bool ok_ = true;
+  SystemError error_;
 };
 
 }  // namespace shotdater::posix

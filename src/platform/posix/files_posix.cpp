@@ -19,32 +19,36 @@ namespace shotdater {
 
 namespace {
 
-// False with errno set when the path cannot be examined.
-bool StatPath(const std::string& path, struct stat& st) {
-  if (const Fault fault = InjectedFault(FaultPoint::kExamine, path); fault != Fault::kNone) {
-    errno = fault == Fault::kInterrupted ? EINTR : EIO;
-    return false;
-  }
-  const posix::AtPath place(path);
-  return place.Ok() && ::fstatat(place.Folder(), place.Name(), &st, 0) == 0;
+// The error when the path cannot be examined, an interrupted examination made again.
+SystemError StatPath(const std::string& path, struct stat& st) {
+  return posix::RetriedResult([&]() -> SystemResult<int> {
+           if (const Fault fault = InjectedFault(FaultPoint::kExamine, path);
+               fault != Fault::kNone) {
+             return {-1, {fault == Fault::kInterrupted ? EINTR : EIO, "fstatat"}};
+           }
+           const posix::AtPath place(path);
+           if (!place.Ok()) return {-1, place.Error()};
+           return posix::Once("fstatat",
+                              [&] { return ::fstatat(place.Folder(), place.Name(), &st, 0); });
+         })
+      .error;
 }
 
 }  // namespace
 
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
-  if (posix::Retried([&] { return StatPath(path, st); }, [](bool examined) { return !examined; })) {
-    return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
-  }
+  const SystemError error = StatPath(path, st);
+  if (!error) return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
   // ENOTDIR: a file stands where the path needs a folder, so nothing of that name can exist;
   // a name too long, or with a zero byte, names nothing either.
-  return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? PathKind::kMissing
-                                                                      : PathKind::kUnknown;
+  return error.Is(ENOENT) || error.Is(ENOTDIR) || error.Is(ENAMETOOLONG) ? PathKind::kMissing
+                                                                         : PathKind::kUnknown;
 }
 
 bool GetFileId(const std::string& path, FileId& id) {
   struct stat st {};
-  if (!StatPath(path, st)) return false;
+  if (StatPath(path, st)) return false;
   id = posix::FileIdOf(st);
   return true;
 }
@@ -66,7 +70,7 @@ bool OnNetworkShare(const std::string& path) {
       0x564C,      // NCP
   };
   struct statfs fs {};
-  if (posix::Retried([&] { return ::statfs(path.c_str(), &fs); }) != 0) return false;
+  if (posix::Made("statfs", [&] { return ::statfs(path.c_str(), &fs); }).Failed()) return false;
   const auto type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
   for (const unsigned long remote : kRemote) {
     if (type == remote) return true;

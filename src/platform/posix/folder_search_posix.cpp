@@ -18,12 +18,11 @@ namespace shotdater {
 
 namespace {
 
-// Sets errno as the fault would.
-bool Injected(FaultPoint point, const std::string& folder) {
+// The error the fault would give, or none.
+SystemError Injected(FaultPoint point, const std::string& folder, const char* what) {
   const Fault fault = InjectedFault(point, folder);
-  if (fault == Fault::kNone) return false;
-  errno = fault == Fault::kInterrupted ? EINTR : EIO;
-  return true;
+  if (fault == Fault::kNone) return {};
+  return {fault == Fault::kInterrupted ? EINTR : EIO, what};
 }
 
 }  // namespace
@@ -51,12 +50,16 @@ FolderSearch::FolderSearch(const PhotoFolder& folder) : impl_(std::make_unique<I
 void FolderSearch::Impl::Open(int in, const char* name) {
   // A program started while the listing is open (the window's, on another thread) must not
   // inherit it.
-  const int fd = posix::Retried([&] {
-    return Injected(FaultPoint::kListOpen, folder)
-               ? -1
-               : ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  const SystemResult<int> opened = posix::RetriedResult([&]() -> SystemResult<int> {
+    if (const SystemError error = Injected(FaultPoint::kListOpen, folder, "openat")) {
+      return {-1, error};
+    }
+    return posix::Once("openat", [&] {
+      return ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    });
   });
-  if (fd < 0) return;
+  if (opened.Failed()) return;
+  const int fd = opened.value;
   dir = ::fdopendir(fd);
   if (dir == nullptr) {
     ::close(fd);
@@ -71,15 +74,19 @@ FolderSearch::~FolderSearch() {
 
 bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  const dirent* found = posix::Retried(
-      [&] {
-        // readdir tells the end from an error only by errno.
-        errno = 0;
-        return Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
-      },
-      [](const dirent* entry) { return entry == nullptr; });
+  const SystemResult<const dirent*> read =
+      posix::RetriedResult([&]() -> SystemResult<const dirent*> {
+        if (const SystemError error = Injected(FaultPoint::kListNext, impl_->folder, "readdir")) {
+          return {nullptr, error};
+        }
+        // readdir tells the end from an error only by errno, which Once clears first.
+        return posix::Once(
+            "readdir", [&]() -> const dirent* { return ::readdir(impl_->dir); },
+            [](const dirent* entry) { return entry == nullptr; });
+      });
+  const dirent* found = read.value;
   if (found == nullptr) {
-    impl_->failed = errno != 0;
+    impl_->failed = read.Failed();
     // What came after a failed read is not trusted to be the rest of the listing.
     ::closedir(impl_->dir);
     impl_->dir = nullptr;

@@ -127,8 +127,10 @@ bool CopyData(int in, int out, off_t size) {
   off_t at = 0;
   off_t written = 0;  // where the last range copied ends
   while (at < size) {
-    off_t data = ::lseek(in, at, SEEK_DATA);
-    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    const SystemResult<off_t> found =
+        posix::Once("lseek", [&] { return ::lseek(in, at, SEEK_DATA); });
+    if (found.error.Is(ENXIO)) break;  // a hole to the end
+    off_t data = found.value;
     off_t hole = data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
     if (data < 0) data = at;
     if (hole < 0 || hole > size) hole = size;
@@ -198,7 +200,7 @@ class PosixPhotoFile final : public PhotoFile {
     // fusefat and smbnetfs ignore a call that leaves a time out, and would keep neither.
     const timespec times[2] = {
         status_.st_atim, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-    if (!posix::SetFileTimes(fd_, nullptr, times, 0, {})) return false;
+    if (posix::SetFileTimes(fd_, nullptr, times, 0, {})) return false;
     // Read back what the file system stored; a file deleted or replaced meanwhile is no longer
     // the photo at its path.
     struct stat stored {};
@@ -251,8 +253,8 @@ class PosixPhotoFile final : public PhotoFile {
   int folderHandle_;
 };
 
-int OpenAt(int folder, const char* name, int access) {
-  return posix::Retried([&] { return ::openat(folder, name, access | kOpenFlags); });
+SystemResult<int> OpenAt(int folder, const char* name, int access) {
+  return posix::Made("openat", [&] { return ::openat(folder, name, access | kOpenFlags); });
 }
 
 // follow: whether a link in the name's place is followed: a dropped file's is (the user chose
@@ -262,15 +264,16 @@ std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
                                   bool follow) {
   bool writable = true;
   const int links = follow ? 0 : O_NOFOLLOW;
-  int fd = OpenAt(folder, name, O_RDWR | links);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) {
+  SystemResult<int> opened = OpenAt(folder, name, O_RDWR | links);
+  if (const SystemError& error = opened.error) {
+    if (error.Is(ENOENT) || error.Is(ENOTDIR) || error.Is(ENAMETOOLONG) || error.Is(ELOOP)) {
       return nullptr;
     }
     writable = false;
-    fd = OpenAt(folder, name, O_RDONLY | links);
-    if (fd < 0) return nullptr;
+    opened = OpenAt(folder, name, O_RDONLY | links);
+    if (opened.Failed()) return nullptr;
   }
+  const int fd = opened.value;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
       InjectedFault(FaultPoint::kOpen, name) != Fault::kNone) {
@@ -308,14 +311,15 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
     return nullptr;
   }
   // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
-  const int fd = posix::Retried([&] {
+  const SystemResult<int> opened = posix::Made("openat", [&] {
     return ::openat(static_cast<int>(parent.handle_), name.c_str(),
                     O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   });
-  if (fd < 0) {
-    if (errno == ELOOP || errno == ENOTDIR) outcome = Sub::kReplaced;
+  if (const SystemError& error = opened.error) {
+    if (error.Is(ELOOP) || error.Is(ENOTDIR)) outcome = Sub::kReplaced;
     return nullptr;
   }
+  const int fd = opened.value;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);

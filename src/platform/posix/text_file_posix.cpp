@@ -82,6 +82,16 @@ bool WriteWholeFile(const std::string& path, const std::string& contents) {
   });
 }
 
+namespace {
+
+// True when the folder was made or was there already.
+bool MadeFolder(const std::string& path) {
+  const SystemError error = posix::Once("mkdir", [&] { return ::mkdir(path.c_str(), 0777); }).error;
+  return !error || error.Is(EEXIST);
+}
+
+}  // namespace
+
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) return false;
   struct stat info {};
@@ -89,10 +99,9 @@ bool ForceDirectories(const std::string& path) {
   // Make each missing parent in turn, from the root down.
   for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
-    const std::string parent = path.substr(0, slash);
-    if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (!MadeFolder(path.substr(0, slash))) return false;
   }
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  if (!MadeFolder(path)) return false;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

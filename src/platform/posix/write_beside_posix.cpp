@@ -26,25 +26,33 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-bool SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
-                  std::string_view what) {
+namespace {
+
+SystemError SetTimes(int at, const char* name, const timespec (&times)[2], int flags) {
+  // The C library takes no name for the open file itself as an error.
+  return name == nullptr
+             ? Once("futimens", [&] { return ::futimens(at, times); }).error
+             : Once("utimensat", [&] { return ::utimensat(at, name, times, flags); }).error;
+}
+
+}  // namespace
+
+SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
+                         std::string_view what) {
   switch (InjectedFault(FaultPoint::kSetTimes, what)) {
     case Fault::kNone:
-      // The C library takes no name for the open file itself as an error.
-      return (name == nullptr ? ::futimens(at, times) : ::utimensat(at, name, times, flags)) == 0;
+      return SetTimes(at, name, times, flags);
     case Fault::kIgnored:
-      return true;
+      return {};
     case Fault::kShifted: {
       timespec shifted[2] = {times[0], times[1]};
       for (timespec& time : shifted) {
         if (time.tv_nsec != UTIME_OMIT && time.tv_nsec != UTIME_NOW) time.tv_sec += kShiftSeconds;
       }
-      return (name == nullptr ? ::futimens(at, shifted) : ::utimensat(at, name, shifted, flags)) ==
-             0;
+      return SetTimes(at, name, shifted, flags);
     }
     default:
-      errno = EIO;
-      return false;
+      return {EIO, name == nullptr ? "futimens" : "utimensat"};
   }
 }
 
@@ -60,15 +68,17 @@ enum class EarlierTarget {
 // whatever may be there.
 EarlierTarget Examine(const NameIn& place) {
   struct stat earlier {};
-  const int result = Retried([&] {
+  const SystemResult<int> examined = RetriedResult([&]() -> SystemResult<int> {
     if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.name);
         fault != Fault::kNone) {
-      errno = fault == Fault::kInterrupted ? EINTR : EIO;
-      return -1;
+      return {-1, {fault == Fault::kInterrupted ? EINTR : EIO, "fstatat"}};
     }
-    return ::fstatat(place.folder, place.name.c_str(), &earlier, 0);
+    return Once("fstatat",
+                [&] { return ::fstatat(place.folder, place.name.c_str(), &earlier, 0); });
   });
-  if (result != 0) return errno == ENOENT ? EarlierTarget::kNone : EarlierTarget::kKept;
+  if (const SystemError& error = examined.error) {
+    return error.Is(ENOENT) ? EarlierTarget::kNone : EarlierTarget::kKept;
+  }
   // Root could rename over a read-only file; the user who made it read-only meant to keep it.
   const bool replaceable = !S_ISDIR(earlier.st_mode) && (earlier.st_mode & kAnyWrite) != 0;
   return replaceable ? EarlierTarget::kReplaceable : EarlierTarget::kKept;
@@ -103,12 +113,9 @@ bool GiveMode(int fd, std::optional<mode_t> mode) {
   return ::fchmod(fd, *mode) == 0;
 }
 
-// False, with errno set, when a test makes the naming fail (or ends the process there, as a kill
-// would).
+// True when a test makes the naming fail (or ends the process there, as a kill would).
 bool NamingRefused(const std::string& name) {
-  if (InjectedFault(FaultPoint::kName, name) == Fault::kNone) return false;
-  errno = EIO;
-  return true;
+  return InjectedFault(FaultPoint::kName, name) != Fault::kNone;
 }
 
 enum class Named {
@@ -121,15 +128,20 @@ enum class Named {
 // Links the unnamed file to name in folder; never replaces what has that name.
 Named Link(int fd, int folder, const std::string& name) {
   if (NamingRefused(name)) return Named::kFailed;
-  if (::linkat(AT_FDCWD, ProcPath(fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return Named::kDone;
-  }
-  if (errno == EEXIST) return Named::kTaken;
-  if (errno != ENOENT) return Named::kFailed;
+  const std::string proc = ProcPath(fd);
+  const SystemError byProc =
+      Once("linkat", [&] {
+        return ::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+      }).error;
+  if (!byProc) return Named::kDone;
+  if (byProc.Is(EEXIST)) return Named::kTaken;
+  if (!byProc.Is(ENOENT)) return Named::kFailed;
   // No /proc: linking by the descriptor itself needs a privilege that root has.
-  if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return Named::kDone;
-  if (errno == EEXIST) return Named::kTaken;
-  return errno == ENOENT || errno == EPERM ? Named::kCannot : Named::kFailed;
+  const SystemError byDescriptor =
+      Once("linkat", [&] { return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH); }).error;
+  if (!byDescriptor) return Named::kDone;
+  if (byDescriptor.Is(EEXIST)) return Named::kTaken;
+  return byDescriptor.Is(ENOENT) || byDescriptor.Is(EPERM) ? Named::kCannot : Named::kFailed;
 }
 
 // Links the unnamed file to a temporary name beside the target, one that nothing had.
@@ -161,7 +173,7 @@ bool FillNew(int fd, const std::string& name, std::optional<mode_t> mode, bool d
   if (!GiveMode(fd, mode) || !fill(fd)) return false;
   if (times != nullptr) {
     const timespec values[2] = {times->access, times->lastWrite};
-    if (!SetFileTimes(fd, nullptr, values, 0, name)) return false;
+    if (SetFileTimes(fd, nullptr, values, 0, name)) return false;
   }
   return !durable || ::fsync(fd) == 0;
 }
@@ -266,9 +278,12 @@ bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = target.name + TemporarySuffix(attempt);
-    fd = ::openat(target.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  CreationMode(mode));
-    if (fd < 0 && errno != EEXIST) return false;
+    const SystemResult<int> made = Once("openat", [&] {
+      return ::openat(target.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      CreationMode(mode));
+    });
+    if (made.Failed() && !made.error.Is(EEXIST)) return false;
+    fd = made.value;
   }
   if (fd < 0) return false;
 

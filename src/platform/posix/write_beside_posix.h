@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/file_instant.h"
+#include "platform/system_error.h"
 
 namespace shotdater::posix {
 
@@ -57,9 +58,10 @@ bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool dur
                  const std::function<bool(int fd)>& fill);
 
 // utimensat (futimens of the descriptor at without a name), where a test may make the file
-// system refuse the times or ignore them (what: the name a fault rule looks for).
-bool SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
-                  std::string_view what);
+// system refuse the times or ignore them (what: the name a fault rule looks for). The error when
+// they were refused; none when they were set.
+SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
+                         std::string_view what);
 
 // Writes every byte, going on after interruptions and short writes.
 bool WriteAll(int fd, const char* data, std::size_t size);

@@ -9,35 +9,35 @@
 #include "platform/file_id.h"
 #include "platform/path_kind.h"
 #include "platform/win32/file_id_win32.h"
+#include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
 
 namespace {
 
-// INVALID_FILE_ATTRIBUTES, with the last error set, when the path cannot be examined.
-DWORD Attributes(const std::string& path) {
+// INVALID_FILE_ATTRIBUTES, with its error, when the path cannot be examined.
+SystemResult<DWORD> Attributes(const std::string& path) {
+  constexpr const char* kWhat = "GetFileAttributesW";
   if (InjectedFault(FaultPoint::kExamine, path) != Fault::kNone) {
-    SetLastError(ERROR_IO_DEVICE);
-    return INVALID_FILE_ATTRIBUTES;
+    return {INVALID_FILE_ATTRIBUTES, win32::Refused(ERROR_IO_DEVICE, kWhat)};
   }
   const std::wstring wide = win32::WidePath(path);
-  if (wide.empty()) {
-    SetLastError(ERROR_INVALID_NAME);
-    return INVALID_FILE_ATTRIBUTES;
-  }
-  return GetFileAttributesW(wide.c_str());
+  if (wide.empty()) return {INVALID_FILE_ATTRIBUTES, win32::Refused(ERROR_INVALID_NAME, kWhat)};
+  return win32::Made(
+      kWhat, [&] { return GetFileAttributesW(wide.c_str()); },
+      [](DWORD attributes) { return attributes == INVALID_FILE_ATTRIBUTES; });
 }
 
 }  // namespace
 
 PathKind KindOfPath(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
+  const SystemResult<DWORD> attributes = Attributes(path);
+  if (!attributes.Failed()) {
+    return (attributes.value & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
   }
   // A missing folder on the way, a file taken for a folder, or a name that names nothing.
-  switch (GetLastError()) {
+  switch (static_cast<DWORD>(attributes.error.code)) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:

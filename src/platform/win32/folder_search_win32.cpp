@@ -6,17 +6,21 @@
 #include "platform/folder_search.h"
 #include "platform/photo_file.h"
 #include "platform/win32/file_id_win32.h"
+#include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
 
 namespace {
 
-// Sets the last error as the fault would.
-bool Injected(FaultPoint point, const std::string& folder) {
-  if (InjectedFault(point, folder) == Fault::kNone) return false;
-  SetLastError(ERROR_IO_DEVICE);
-  return true;
+// The error the fault would give, or none.
+SystemError Injected(FaultPoint point, const std::string& folder, const char* what) {
+  if (InjectedFault(point, folder) == Fault::kNone) return {};
+  return win32::Refused(ERROR_IO_DEVICE, what);
+}
+
+bool NoFind(HANDLE find) {
+  return find == INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -27,6 +31,9 @@ struct FolderSearch::Impl {
   WIN32_FIND_DATAW data{};
   bool holdsFirst = false;  // the first entry came with the start and is not handed out yet
   bool failed = true;
+
+  // The error of the next entry's fetch; none when it came.
+  SystemError NextFound();
 };
 
 FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<Impl>()) {
@@ -38,13 +45,21 @@ FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<I
   if (folder.empty()) return;
   const std::wstring pattern = win32::WidePath(folder + "*");
   if (pattern.empty()) return;
-  if (!Injected(FaultPoint::kListOpen, folder)) {
-    impl_->find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &impl_->data,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  constexpr const char* kWhat = "FindFirstFileExW";
+  SystemResult<HANDLE> found{INVALID_HANDLE_VALUE, Injected(FaultPoint::kListOpen, folder, kWhat)};
+  if (!found.Failed()) {
+    found = win32::Made(
+        kWhat,
+        [&] {
+          return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &impl_->data,
+                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        },
+        NoFind);
   }
+  impl_->find = found.value;
   impl_->holdsFirst = impl_->find != INVALID_HANDLE_VALUE;
   // A folder in which nothing matches (a drive's root has no "." or "..") is empty, not failed.
-  impl_->failed = !impl_->holdsFirst && GetLastError() != ERROR_FILE_NOT_FOUND;
+  impl_->failed = !impl_->holdsFirst && !found.error.Is(ERROR_FILE_NOT_FOUND);
 }
 
 // The held folder cannot be moved or removed while it is held (its handle does not share
@@ -59,9 +74,8 @@ bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->find == INVALID_HANDLE_VALUE) return false;
   if (impl_->holdsFirst) {
     impl_->holdsFirst = false;
-  } else if (Injected(FaultPoint::kListNext, impl_->folder) ||
-             !FindNextFileW(impl_->find, &impl_->data)) {
-    impl_->failed = GetLastError() != ERROR_NO_MORE_FILES;
+  } else if (const SystemError error = impl_->NextFound()) {
+    impl_->failed = !error.Is(ERROR_NO_MORE_FILES);
     FindClose(impl_->find);
     impl_->find = INVALID_HANDLE_VALUE;
     return false;
@@ -75,6 +89,14 @@ bool FolderSearch::Next(FolderEntry& entry) {
   // The listing tells no identity; a folder is known again by its creation time.
   entry.seen = {0, entry.isFolder ? win32::TimeNumber(impl_->data.ftCreationTime) : 0};
   return true;
+}
+
+SystemError FolderSearch::Impl::NextFound() {
+  constexpr const char* kWhat = "FindNextFileW";
+  if (const SystemError error = Injected(FaultPoint::kListNext, folder, kWhat)) return error;
+  return win32::Made(
+             kWhat, [&] { return FindNextFileW(find, &data); }, [](BOOL found) { return !found; })
+      .error;
 }
 
 bool FolderSearch::Failed() const {

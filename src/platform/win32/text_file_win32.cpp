@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 #include "platform/win32/write_beside_win32.h"
 
@@ -59,18 +60,24 @@ bool WriteWholeFile(const std::string& path, const std::string& contents) {
   // a folder are refused. A folder's read-only attribute is not looked at: Windows ignores it
   // for folders (Explorer marks customised folders with it), and a folder the user may not
   // write refuses the new file.
-  return win32::WriteBeside(
-      win32::WidePath(path), true, true, [&contents](const std::wstring& sibling) {
-        const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-          return GetLastError() == ERROR_FILE_EXISTS ? win32::Written::kNameTaken
-                                                     : win32::Written::kFailed;
-        }
-        bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
-        if (!CloseHandle(file)) ok = false;
-        return ok ? win32::Written::kDone : win32::Written::kFailed;
-      });
+  return win32::WriteBeside(win32::WidePath(path), true, true,
+                            [&contents](const std::wstring& sibling) {
+                              const SystemResult<HANDLE> made = win32::Made(
+                                  "CreateFileW",
+                                  [&] {
+                                    return CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  },
+                                  [](HANDLE handle) { return handle == INVALID_HANDLE_VALUE; });
+                              if (made.Failed()) {
+                                return made.error.Is(ERROR_FILE_EXISTS) ? win32::Written::kNameTaken
+                                                                        : win32::Written::kFailed;
+                              }
+                              const HANDLE file = made.value;
+                              bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
+                              if (!CloseHandle(file)) ok = false;
+                              return ok ? win32::Written::kDone : win32::Written::kFailed;
+                            });
 }
 
 bool ForceDirectories(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "platform/stop.h"
 #include "platform/temporary_name.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater::win32 {
@@ -40,19 +41,31 @@ std::optional<std::uint64_t> SizeOf(const std::wstring& path) {
   return (static_cast<std::uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
 }
 
-// The copy itself. A test may make it end at once, as a share that reports the end too soon:
-// then only an empty file is made.
-bool CopyOnce(const std::wstring& source, const std::wstring& sibling) {
+// The copy itself; the error when it failed. A test may make it end at once, as a share that
+// reports the end too soon: then only an empty file is made.
+SystemError CopyOnce(const std::wstring& source, const std::wstring& sibling) {
   BOOL cancel = FALSE;
+  const auto failed = [](BOOL done) { return !done; };
   if (InjectedFault(FaultPoint::kCopyStep, {}) != Fault::kEndsEarly) {
-    return CopyFileExW(source.c_str(), sibling.c_str(), CancelOnStop, nullptr, &cancel,
-                       COPY_FILE_FAIL_IF_EXISTS) != 0;
+    return Made(
+               "CopyFileExW",
+               [&] {
+                 return CopyFileExW(source.c_str(), sibling.c_str(), CancelOnStop, nullptr, &cancel,
+                                    COPY_FILE_FAIL_IF_EXISTS);
+               },
+               failed)
+        .error;
   }
-  const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  const SystemResult<HANDLE> file = Made(
+      "CreateFileW",
+      [&] {
+        return CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      },
+      [](HANDLE handle) { return handle == INVALID_HANDLE_VALUE; });
+  if (file.Failed()) return file.error;
+  CloseHandle(file.value);
+  return {};
 }
 
 }  // namespace
@@ -65,16 +78,20 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst
   // that a read-only file stays as it is whoever runs the program, wherever.
   // Only a target known to be absent counts as none: one whose check fails for another reason
   // (a failing disk or share) may be there and is kept.
-  DWORD old = INVALID_FILE_ATTRIBUTES;
+  constexpr const char* kExamined = "GetFileAttributesW";
+  SystemResult<DWORD> examined{INVALID_FILE_ATTRIBUTES, {}};
   if (!lookFirst) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    examined.error = Refused(ERROR_FILE_NOT_FOUND, kExamined);
   } else if (InjectedFault(FaultPoint::kExamine, ToUtf8(target)) != Fault::kNone) {
-    SetLastError(ERROR_IO_DEVICE);
+    examined.error = Refused(ERROR_IO_DEVICE, kExamined);
   } else {
-    old = GetFileAttributesW(target.c_str());
+    examined = Made(
+        kExamined, [&] { return GetFileAttributesW(target.c_str()); },
+        [](DWORD attributes) { return attributes == INVALID_FILE_ATTRIBUTES; });
   }
+  const DWORD old = examined.value;
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
-  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  if (!exists && !examined.error.Is(ERROR_FILE_NOT_FOUND)) return false;
   if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
 
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -102,10 +119,9 @@ bool CopyBeside(const std::wstring& source, const std::wstring& target, std::uin
   if (source.empty()) return false;
   const bool whole =
       WriteBeside(target, false, lookFirst, [&source, size](const std::wstring& sibling) {
-        if (!CopyOnce(source, sibling)) {
-          const DWORD error = GetLastError();
-          return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Written::kNameTaken
-                                                                             : Written::kFailed;
+        if (const SystemError error = CopyOnce(source, sibling)) {
+          return error.Is(ERROR_FILE_EXISTS) || error.Is(ERROR_ALREADY_EXISTS) ? Written::kNameTaken
+                                                                               : Written::kFailed;
         }
         // Some systems (Wine among them) copy to the end whatever the progress routine answers: a
         // stop that came meanwhile still discards the copy.
