@@ -1,7 +1,10 @@
 #pragma once
 // Faults injected at the platform layer's system calls, so that tests can make a folder
 // unreadable, a copy end early or a check fail as failing storage does, on both systems, without
-// tracing the process. Without a hook nothing is injected and each point costs a call and one load.
+// tracing the process. The Linux half's storage calls go through its table of system calls
+// (posix/system_calls_posix.h), which the tests fill with versions that ask the hook; the Win32
+// half, a thread's start and the zone's load ask it where they call. Without a hook nothing is
+// injected and each such point costs a call and one atomic load.
 
 #include <string_view>
 

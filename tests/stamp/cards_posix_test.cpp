@@ -219,8 +219,12 @@ TEST_F(StampTest, TimesThatDoNotStickAreTold) {
     SetMtimeUtc(photo_, kOldUtc);
     log_.lines.clear();
     {
-      const test::ScopedFaults faults(
-          {{FaultPoint::kSetTimes, Fault::kIgnored, c.within, 0, -1, {}}});
+      // A backup made unnamed is "... (deleted)" to the system until it is named.
+      std::vector<test::FaultRule> rules{
+          {FaultPoint::kSetTimes, Fault::kIgnored, c.within, 0, -1, {}}};
+      if (*c.within != '\0')
+        rules.push_back({FaultPoint::kSetTimes, Fault::kIgnored, " (deleted)", 0, -1, {}});
+      const test::ScopedFaults faults(std::move(rules));
       Stamp(photo_, "2008/10/30 17:03:40", true, log_);
     }
     EXPECT_EQ(log_.lines, c.lines);

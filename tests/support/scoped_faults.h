@@ -1,6 +1,6 @@
 #pragma once
-// Faults injected at the platform layer's seam for the length of one test: at a point, for what
-// holds a given text, after a number of calls passed over, a number of times.
+// Faults injected between the platform layer and the system for the length of one test: at a point,
+// for what holds a given text, after a number of calls passed over, a number of times.
 
 #include <functional>
 #include <mutex>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/faults.h"
+#include "support/system_faults.h"
 
 namespace shotdater::test {
 
@@ -28,8 +29,10 @@ class ScopedFaults {
   explicit ScopedFaults(std::vector<FaultRule> rules) : rules_(std::move(rules)) {
     Current() = this;
     previous_ = SetFaultHook(&Hook);
+    SetSystemFaults(&Hook);
   }
   ~ScopedFaults() {
+    SetSystemFaults(nullptr);
     SetFaultHook(previous_);
     Current() = nullptr;
   }

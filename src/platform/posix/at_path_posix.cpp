@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/posix/interrupted_posix.h"
+#include "platform/posix/system_calls_posix.h"
 
 namespace shotdater::posix {
 
@@ -55,7 +56,7 @@ bool AtPath::OpenFolder(const std::string& folder) {
     }
     const std::string piece = folder.substr(at, length);
     const SystemResult<int> next =
-        Made("openat", [&] { return ::openat(folder_, piece.c_str(), kFolderFlags); });
+        Made("openat", [&] { return Calls().openAt(folder_, piece.c_str(), kFolderFlags, 0); });
     if (folder_ != AT_FDCWD) ::close(folder_);
     folder_ = next.Failed() ? AT_FDCWD : next.value;
     if (next.Failed()) {

@@ -8,12 +8,12 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/faults.h"
 #include "platform/file_id.h"
 #include "platform/path_kind.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
 #include "platform/posix/interrupted_posix.h"
+#include "platform/posix/system_calls_posix.h"
 
 namespace shotdater {
 
@@ -22,14 +22,11 @@ namespace {
 // The error when the path cannot be examined, an interrupted examination made again.
 SystemError StatPath(const std::string& path, struct stat& st) {
   return posix::RetriedResult([&]() -> SystemResult<int> {
-           if (const Fault fault = InjectedFault(FaultPoint::kExamine, path);
-               fault != Fault::kNone) {
-             return {-1, {fault == Fault::kInterrupted ? EINTR : EIO, "fstatat"}};
-           }
            const posix::AtPath place(path);
            if (!place.Ok()) return {-1, place.Error()};
-           return posix::Once("fstatat",
-                              [&] { return ::fstatat(place.Folder(), place.Name(), &st, 0); });
+           return posix::Once("fstatat", [&] {
+             return posix::Calls().fstatAt(place.Folder(), place.Name(), &st, 0);
+           });
          })
       .error;
 }

@@ -7,25 +7,14 @@
 
 #include <cerrno>
 
-#include "platform/faults.h"
 #include "platform/folder_search.h"
 #include "platform/photo_file.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
 #include "platform/posix/interrupted_posix.h"
+#include "platform/posix/system_calls_posix.h"
 
 namespace shotdater {
-
-namespace {
-
-// The error the fault would give, or none.
-SystemError Injected(FaultPoint point, const std::string& folder, const char* what) {
-  const Fault fault = InjectedFault(point, folder);
-  if (fault == Fault::kNone) return {};
-  return {fault == Fault::kInterrupted ? EINTR : EIO, what};
-}
-
-}  // namespace
 
 struct FolderSearch::Impl {
   std::string folder;
@@ -50,13 +39,8 @@ FolderSearch::FolderSearch(const PhotoFolder& folder) : impl_(std::make_unique<I
 void FolderSearch::Impl::Open(int in, const char* name) {
   // A program started while the listing is open (the window's, on another thread) must not
   // inherit it.
-  const SystemResult<int> opened = posix::RetriedResult([&]() -> SystemResult<int> {
-    if (const SystemError error = Injected(FaultPoint::kListOpen, folder, "openat")) {
-      return {-1, error};
-    }
-    return posix::Once("openat", [&] {
-      return ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    });
+  const SystemResult<int> opened = posix::Made("openat", [&] {
+    return posix::Calls().openAt(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
   });
   if (opened.Failed()) return;
   const int fd = opened.value;
@@ -74,16 +58,10 @@ FolderSearch::~FolderSearch() {
 
 bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  const SystemResult<const dirent*> read =
-      posix::RetriedResult([&]() -> SystemResult<const dirent*> {
-        if (const SystemError error = Injected(FaultPoint::kListNext, impl_->folder, "readdir")) {
-          return {nullptr, error};
-        }
-        // readdir tells the end from an error only by errno, which Once clears first.
-        return posix::Once(
-            "readdir", [&]() -> const dirent* { return ::readdir(impl_->dir); },
-            [](const dirent* entry) { return entry == nullptr; });
-      });
+  // readdir tells the end from an error only by errno, which Made clears first.
+  const SystemResult<const dirent*> read = posix::Made(
+      "readdir", [&]() -> const dirent* { return posix::Calls().readDir(impl_->dir); },
+      [](const dirent* entry) { return entry == nullptr; });
   const dirent* found = read.value;
   if (found == nullptr) {
     impl_->failed = read.Failed();
@@ -100,7 +78,7 @@ bool FolderSearch::Next(FolderEntry& entry) {
     // The folder's identity as listed, so that the one opened later is known to be this entry;
     // some file systems report no type at all. A link is never looked through.
     struct stat st {};
-    if (::fstatat(::dirfd(impl_->dir), found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (posix::Calls().fstatAt(::dirfd(impl_->dir), found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.isFolder = S_ISDIR(st.st_mode);
       entry.isLink = S_ISLNK(st.st_mode);
       if (entry.isFolder) entry.seen = posix::FileIdOf(st);

@@ -4,8 +4,6 @@
 // camera file), futimens, fstat (the time as stored) and close.
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +13,6 @@
 #include <vector>
 
 #include "platform/buffered_read_stream.h"
-#include "platform/faults.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
 #include "platform/photo_file.h"
@@ -23,6 +20,7 @@
 #include "platform/posix/file_id_posix.h"
 #include "platform/posix/file_mode_posix.h"
 #include "platform/posix/interrupted_posix.h"
+#include "platform/posix/system_calls_posix.h"
 #include "platform/posix/write_beside_posix.h"
 #include "platform/read_stream.h"
 #include "platform/stop.h"
@@ -52,8 +50,8 @@ class DescriptorStream final : public BufferedReadStream {
 
  protected:
   std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
-    const ssize_t count =
-        posix::Retried([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
+    const ssize_t count = posix::Retried(
+        [&] { return posix::Calls().preadAt(fd_, buffer, size, static_cast<off_t>(offset)); });
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
@@ -62,16 +60,13 @@ class DescriptorStream final : public BufferedReadStream {
   std::int64_t length_;
 };
 
-// One step of the copy: the bytes moved, 0 at the end of in, -1 on an error. A test may make
-// the file end early here, as a flaky share does.
+// One step of the copy: the bytes moved, 0 at the end of in, -1 on an error.
 ssize_t CopyStep(int in, off_t& inOffset, int out, off_t& outOffset, std::size_t length) {
-  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::copy_file_range(in, &inOffset, out, &outOffset, length, 0);
+  return posix::Calls().copyFileRange(in, &inOffset, out, &outOffset, length, 0);
 }
 
 ssize_t ReadStep(int in, off_t inOffset, char* buffer, std::size_t length) {
-  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::pread(in, buffer, length, inOffset);
+  return posix::Calls().preadAt(in, buffer, length, inOffset);
 }
 
 bool WriteAllAt(int out, const char* data, std::size_t size, off_t offset) {
@@ -149,7 +144,7 @@ bool CopyData(int in, int out, off_t size) {
 // or that another program changed meanwhile makes no copy.
 bool CopyContents(int in, int out, off_t size) {
   if (StopRequested()) return false;
-  if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kNone && ::ioctl(out, FICLONE, in) == 0) {
+  if (posix::Calls().clone(out, in) == 0) {
     struct statx copied {};
     if (::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) != 0 ||
         static_cast<off_t>(copied.stx_size) != size) {
@@ -184,7 +179,7 @@ class PosixPhotoFile final : public PhotoFile {
     id = posix::FileIdOf(status_);
     return true;
   }
-  bool Refresh() override { return ::fstat(fd_, &status_) == 0; }
+  bool Refresh() override { return posix::Calls().fstat(fd_, &status_) == 0; }
   ReadStream& Stream() override { return stream_; }
 
   // The status taken at the open, or after the latest SetLastWrite: nothing of this program
@@ -200,11 +195,11 @@ class PosixPhotoFile final : public PhotoFile {
     // fusefat and smbnetfs ignore a call that leaves a time out, and would keep neither.
     const timespec times[2] = {
         status_.st_atim, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-    if (posix::SetFileTimes(fd_, nullptr, times, 0, {})) return false;
+    if (posix::SetFileTimes(fd_, nullptr, times, 0)) return false;
     // Read back what the file system stored; a file deleted or replaced meanwhile is no longer
     // the photo at its path.
     struct stat stored {};
-    if (::fstat(fd_, &stored) != 0) return false;
+    if (posix::Calls().fstat(fd_, &stored) != 0) return false;
     status_ = stored;
     return stored.st_nlink > 0;
   }
@@ -254,7 +249,8 @@ class PosixPhotoFile final : public PhotoFile {
 };
 
 SystemResult<int> OpenAt(int folder, const char* name, int access) {
-  return posix::Made("openat", [&] { return ::openat(folder, name, access | kOpenFlags); });
+  return posix::Made("openat",
+                     [&] { return posix::Calls().openAt(folder, name, access | kOpenFlags, 0); });
 }
 
 // follow: whether a link in the name's place is followed: a dropped file's is (the user chose
@@ -275,8 +271,7 @@ std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
   }
   const int fd = opened.value;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      InjectedFault(FaultPoint::kOpen, name) != Fault::kNone) {
+  if (posix::Calls().fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     return nullptr;
   }
@@ -297,8 +292,9 @@ PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1)
   const posix::AtPath place(path_);
   if (!place.Ok()) return;
   // O_PATH: the folder is only passed through, never read, so search permission is enough.
-  handle_ = posix::Retried(
-      [&] { return ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  handle_ = posix::Retried([&] {
+    return posix::Calls().openAt(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+  });
 }
 
 std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& parent,
@@ -306,14 +302,13 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
                                                         Sub& outcome) {
   outcome = Sub::kFailed;
   if (parent.handle_ < 0 || name.find('\0') != std::string::npos ||
-      name.find('/') != std::string::npos ||
-      InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
+      name.find('/') != std::string::npos) {
     return nullptr;
   }
   // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
   const SystemResult<int> opened = posix::Made("openat", [&] {
-    return ::openat(static_cast<int>(parent.handle_), name.c_str(),
-                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return posix::Calls().openAt(static_cast<int>(parent.handle_), name.c_str(),
+                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
   });
   if (const SystemError& error = opened.error) {
     if (error.Is(ELOOP) || error.Is(ENOTDIR)) outcome = Sub::kReplaced;
@@ -321,7 +316,7 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
   }
   const int fd = opened.value;
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  if (posix::Calls().fstat(fd, &st) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -343,7 +338,7 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
 
 bool PhotoFolder::Identity(FileId& id) const {
   struct stat st {};
-  if (handle_ < 0 || ::fstat(static_cast<int>(handle_), &st) != 0) return false;
+  if (handle_ < 0 || posix::Calls().fstat(static_cast<int>(handle_), &st) != 0) return false;
   id = posix::FileIdOf(st);
   return true;
 }
@@ -360,7 +355,7 @@ bool PhotoFolder::RemoveLeftover(const std::string& name) const {
   if (!place.Ok()) return false;
   const int folder = held ? static_cast<int>(handle_) : place.Folder();
   struct stat found {};
-  if (::fstatat(folder, place.Name(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (posix::Calls().fstatAt(folder, place.Name(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(found.st_mode)) {
     return false;
   }

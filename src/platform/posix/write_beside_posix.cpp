@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/faults.h"
 #include "platform/file_instant.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_mode_posix.h"
 #include "platform/posix/interrupted_posix.h"
+#include "platform/posix/system_calls_posix.h"
 #include "platform/temporary_name.h"
 
 namespace shotdater::posix {
@@ -26,34 +26,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-namespace {
-
-SystemError SetTimes(int at, const char* name, const timespec (&times)[2], int flags) {
+SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags) {
   // The C library takes no name for the open file itself as an error.
   return name == nullptr
-             ? Once("futimens", [&] { return ::futimens(at, times); }).error
-             : Once("utimensat", [&] { return ::utimensat(at, name, times, flags); }).error;
-}
-
-}  // namespace
-
-SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
-                         std::string_view what) {
-  switch (InjectedFault(FaultPoint::kSetTimes, what)) {
-    case Fault::kNone:
-      return SetTimes(at, name, times, flags);
-    case Fault::kIgnored:
-      return {};
-    case Fault::kShifted: {
-      timespec shifted[2] = {times[0], times[1]};
-      for (timespec& time : shifted) {
-        if (time.tv_nsec != UTIME_OMIT && time.tv_nsec != UTIME_NOW) time.tv_sec += kShiftSeconds;
-      }
-      return SetTimes(at, name, shifted, flags);
-    }
-    default:
-      return {EIO, name == nullptr ? "futimens" : "utimensat"};
-  }
+             ? Once("futimens", [&] { return Calls().futimens(at, times); }).error
+             : Once("utimensat", [&] { return Calls().utimensAt(at, name, times, flags); }).error;
 }
 
 namespace {
@@ -68,14 +45,8 @@ enum class EarlierTarget {
 // whatever may be there.
 EarlierTarget Examine(const NameIn& place) {
   struct stat earlier {};
-  const SystemResult<int> examined = RetriedResult([&]() -> SystemResult<int> {
-    if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.name);
-        fault != Fault::kNone) {
-      return {-1, {fault == Fault::kInterrupted ? EINTR : EIO, "fstatat"}};
-    }
-    return Once("fstatat",
-                [&] { return ::fstatat(place.folder, place.name.c_str(), &earlier, 0); });
-  });
+  const SystemResult<int> examined = Made(
+      "fstatat", [&] { return Calls().fstatAt(place.folder, place.name.c_str(), &earlier, 0); });
   if (const SystemError& error = examined.error) {
     return error.Is(ENOENT) ? EarlierTarget::kNone : EarlierTarget::kKept;
   }
@@ -113,11 +84,6 @@ bool GiveMode(int fd, std::optional<mode_t> mode) {
   return ::fchmod(fd, *mode) == 0;
 }
 
-// True when a test makes the naming fail (or ends the process there, as a kill would).
-bool NamingRefused(const std::string& name) {
-  return InjectedFault(FaultPoint::kName, name) != Fault::kNone;
-}
-
 enum class Named {
   kDone,
   kTaken,   // something has that name already
@@ -127,18 +93,19 @@ enum class Named {
 
 // Links the unnamed file to name in folder; never replaces what has that name.
 Named Link(int fd, int folder, const std::string& name) {
-  if (NamingRefused(name)) return Named::kFailed;
   const std::string proc = ProcPath(fd);
   const SystemError byProc =
       Once("linkat", [&] {
-        return ::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+        return Calls().linkAt(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
       }).error;
   if (!byProc) return Named::kDone;
   if (byProc.Is(EEXIST)) return Named::kTaken;
   if (!byProc.Is(ENOENT)) return Named::kFailed;
   // No /proc: linking by the descriptor itself needs a privilege that root has.
   const SystemError byDescriptor =
-      Once("linkat", [&] { return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH); }).error;
+      Once("linkat", [&] {
+        return Calls().linkAt(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+      }).error;
   if (!byDescriptor) return Named::kDone;
   if (byDescriptor.Is(EEXIST)) return Named::kTaken;
   return byDescriptor.Is(ENOENT) || byDescriptor.Is(EPERM) ? Named::kCannot : Named::kFailed;
@@ -155,8 +122,7 @@ Named LinkTemporary(int fd, const NameIn& place, std::string& temporary) {
 }
 
 bool RenameOverTarget(const NameIn& place, const std::string& temporary) {
-  return !NamingRefused(place.name) &&
-         ::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) == 0;
+  return Calls().renameAt(place.folder, temporary.c_str(), place.folder, place.name.c_str()) == 0;
 }
 
 // A handle on the file that outlives its descriptor without holding it open (O_PATH), so that
@@ -168,12 +134,12 @@ int PathHandle(int fd) {
 
 // Fills the new file and gives it its mode and, with times, its times: it has them from the
 // moment it has a name, should the process end right then.
-bool FillNew(int fd, const std::string& name, std::optional<mode_t> mode, bool durable,
+bool FillNew(int fd, std::optional<mode_t> mode, bool durable,
              const std::function<bool(int fd)>& fill, const NewFileTimes* times) {
   if (!GiveMode(fd, mode) || !fill(fd)) return false;
   if (times != nullptr) {
     const timespec values[2] = {times->access, times->lastWrite};
-    if (SetFileTimes(fd, nullptr, values, 0, name)) return false;
+    if (SetFileTimes(fd, nullptr, values, 0)) return false;
   }
   return !durable || ::fsync(fd) == 0;
 }
@@ -200,9 +166,9 @@ void KeepTimes(int handle, const NameIn& place, NewFileTimes& times, bool setBef
   }
   const timespec values[2] = {times.access, times.lastWrite};
   if (handle >= 0) {
-    SetFileTimes(AT_FDCWD, ProcPath(handle).c_str(), values, 0, place.name);
+    SetFileTimes(AT_FDCWD, ProcPath(handle).c_str(), values, 0);
   } else {
-    SetFileTimes(place.folder, place.name.c_str(), values, AT_SYMLINK_NOFOLLOW, place.name);
+    SetFileTimes(place.folder, place.name.c_str(), values, AT_SYMLINK_NOFOLLOW);
   }
   times.stored = LastWriteOf(handle, place);
 }
@@ -217,15 +183,10 @@ std::optional<bool> WriteUnnamed(const NameIn& place, bool noEarlier, std::optio
                                  bool durable, const std::function<bool(int fd)>& fill,
                                  NewFileTimes* times) {
   const std::string folderPart = FolderOfName(place.name);
-  int fd;
-  if (InjectedFault(FaultPoint::kUnnamed, place.name) != Fault::kNone) {
-    fd = -1;
-  } else {
-    fd = ::openat(place.folder, folderPart.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                  CreationMode(mode));
-  }
+  const int fd = Calls().openAt(place.folder, folderPart.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                CreationMode(mode));
   if (fd < 0) return std::nullopt;
-  bool ok = FillNew(fd, place.name, mode, durable, fill, times);
+  bool ok = FillNew(fd, mode, durable, fill, times);
   // The name the file has now: the target's, a temporary one, or none.
   std::string linked;
   Named named = Named::kTaken;
@@ -279,15 +240,15 @@ bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = target.name + TemporarySuffix(attempt);
     const SystemResult<int> made = Once("openat", [&] {
-      return ::openat(target.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      CreationMode(mode));
+      return Calls().openAt(target.folder, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreationMode(mode));
     });
     if (made.Failed() && !made.error.Is(EEXIST)) return false;
     fd = made.value;
   }
   if (fd < 0) return false;
 
-  bool ok = FillNew(fd, target.name, mode, durable, fill, nullptr);
+  bool ok = FillNew(fd, mode, durable, fill, nullptr);
   const int handle = ok && times != nullptr ? PathHandle(fd) : -1;
   // A failed close of a written file counts as a failed write (NFS reports errors there).
   if (::close(fd) != 0) ok = false;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/file_instant.h"
 #include "platform/system_error.h"
@@ -57,11 +56,9 @@ bool WriteBeside(const NameIn& target, std::optional<mode_t> mode, bool durable,
 bool WriteBeside(const std::string& target, std::optional<mode_t> mode, bool durable,
                  const std::function<bool(int fd)>& fill);
 
-// utimensat (futimens of the descriptor at without a name), where a test may make the file
-// system refuse the times or ignore them (what: the name a fault rule looks for). The error when
-// they were refused; none when they were set.
-SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags,
-                         std::string_view what);
+// utimensat (futimens of the descriptor at without a name). The error when the times were
+// refused; none when they were set.
+SystemError SetFileTimes(int at, const char* name, const timespec (&times)[2], int flags);
 
 // Writes every byte, going on after interruptions and short writes.
 bool WriteAll(int fd, const char* data, std::size_t size);

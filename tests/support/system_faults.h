@@ -1,0 +1,13 @@
+#pragma once
+// Puts a fault hook between the platform half and the system: on Linux, in the half's table of
+// system calls, each call told to the hook as the fault point it stands for. The Win32 half
+// still asks the hook at its call sites.
+
+#include "platform/faults.h"
+
+namespace shotdater::test {
+
+// Installs the hook, or (nullptr) the system's own calls again.
+void SetSystemFaults(FaultHook hook);
+
+}  // namespace shotdater::test
