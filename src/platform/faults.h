@@ -1,10 +1,10 @@
 #pragma once
 // Faults injected at the platform layer's system calls, so that tests can make a folder
 // unreadable, a copy end early or a check fail as failing storage does, on both systems, without
-// tracing the process. The Linux half's storage calls go through its table of system calls
-// (posix/system_calls_posix.h), which the tests fill with versions that ask the hook; the Win32
-// half, a thread's start and the zone's load ask it where they call. Without a hook nothing is
-// injected and each such point costs a call and one atomic load.
+// tracing the process. Each half's storage calls go through its table of system calls
+// (posix/system_calls_posix.h, win32/system_calls_win32.h), which the tests fill with versions
+// that ask the hook; a thread's start and the zone's load ask it where they are made. Without a
+// hook nothing is injected and each such point costs a call and one atomic load.
 
 #include <string_view>
 

@@ -20,6 +20,7 @@
 #include "platform/folder_search.h"
 #include "platform/path_kind.h"
 #include "platform/photo_file.h"
+#include "platform/posix/system_calls_posix.h"
 #include "platform/stop.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"
@@ -318,6 +319,44 @@ TEST(PhotoFileCopyTo, NoNamedFileWhileTheCopyIsMade) {
   EXPECT_FALSE(photo->CopyTo(temp / "a_jpg.bak"));
   EXPECT_TRUE(fs::is_symlink(test::U8Path(temp / "a_jpg.bak")));
   EXPECT_EQ(test::Names(temp.Path()), (std::vector<std::string>{"a.jpg", "a_jpg.bak"}));
+}
+
+// Where the kernel copies nothing itself (copy_file_range refused: an older kernel across file
+// systems, some FUSE drivers), the copy reads and writes the bytes; a photo that ends early there
+// makes no copy either.
+TEST(PhotoFileCopyTo, CopiesByReadsWhereTheKernelCopiesNothing) {
+  struct Case {
+    const char* why;
+    Fault step;
+    bool whole;
+  };
+  const std::array<Case, 2> cases{{
+      {"read and written", Fault::kNone, true},
+      {"the photo ends early", Fault::kEndsEarly, false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder temp;
+    // More than one read's worth, so that the loop goes round.
+    const Bytes contents = Pattern(3'000'000);
+    const std::string source = temp.Write("IMG_0001.JPG", contents);
+    const std::string target = temp / "IMG_0001_JPG.bak";
+    test::ScopedFaults faults({{FaultPoint::kCopyStep, c.step, {}, 0, -1, {}}});
+    posix::Calls().copyFileRange = [](int, off_t*, int, off_t*, std::size_t, unsigned) -> ssize_t {
+      errno = EXDEV;
+      return -1;
+    };
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(source);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(static_cast<bool>(photo->CopyTo(target)), c.whole);
+    if (c.whole) {
+      EXPECT_TRUE(test::ReadAll(target) == contents);
+      // The clone's refusal, then three reads of at most 1 MiB.
+      EXPECT_EQ(faults.Calls(FaultPoint::kCopyStep), 4);
+    } else {
+      EXPECT_EQ(test::Names(temp.Path()), (std::vector<std::string>{"IMG_0001.JPG"}));
+    }
+  }
 }
 
 // Deeper than the system's path limit: every call that takes a path still reaches the file.

@@ -1,7 +1,6 @@
 #pragma once
-// Puts a fault hook between the platform half and the system: on Linux, in the half's table of
-// system calls, each call told to the hook as the fault point it stands for. The Win32 half
-// still asks the hook at its call sites.
+// Puts a fault hook between the platform half and the system: in the half's table of system
+// calls, each call told to the hook as the fault point it stands for.
 
 #include "platform/faults.h"
 

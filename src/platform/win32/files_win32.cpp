@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/faults.h"
 #include "platform/file_id.h"
 #include "platform/path_kind.h"
 #include "platform/win32/file_id_win32.h"
+#include "platform/win32/system_calls_win32.h"
 #include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
@@ -19,13 +19,10 @@ namespace {
 // INVALID_FILE_ATTRIBUTES, with its error, when the path cannot be examined.
 SystemResult<DWORD> Attributes(const std::string& path) {
   constexpr const char* kWhat = "GetFileAttributesW";
-  if (InjectedFault(FaultPoint::kExamine, path) != Fault::kNone) {
-    return {INVALID_FILE_ATTRIBUTES, win32::Refused(ERROR_IO_DEVICE, kWhat)};
-  }
   const std::wstring wide = win32::WidePath(path);
   if (wide.empty()) return {INVALID_FILE_ATTRIBUTES, win32::Refused(ERROR_INVALID_NAME, kWhat)};
   return win32::Made(
-      kWhat, [&] { return GetFileAttributesW(wide.c_str()); },
+      kWhat, [&] { return win32::Calls().getFileAttributes(wide.c_str()); },
       [](DWORD attributes) { return attributes == INVALID_FILE_ATTRIBUTES; });
 }
 
@@ -55,9 +52,9 @@ bool GetFileId(const std::string& path, FileId& id) {
   if (wide.empty()) return false;
   // Backup semantics opens a folder; without FILE_FLAG_OPEN_REPARSE_POINT a link is followed,
   // so a link and the folder it leads to have one identity.
-  const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = win32::Calls().createFile(
+      wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool ok = GetFileInformationByHandle(handle, &info) != 0;

@@ -2,22 +2,16 @@
 
 #include <windows.h>
 
-#include "platform/faults.h"
 #include "platform/folder_search.h"
 #include "platform/photo_file.h"
 #include "platform/win32/file_id_win32.h"
+#include "platform/win32/system_calls_win32.h"
 #include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
 
 namespace {
-
-// The error the fault would give, or none.
-SystemError Injected(FaultPoint point, const std::string& folder, const char* what) {
-  if (InjectedFault(point, folder) == Fault::kNone) return {};
-  return win32::Refused(ERROR_IO_DEVICE, what);
-}
 
 bool NoFind(HANDLE find) {
   return find == INVALID_HANDLE_VALUE;
@@ -46,16 +40,8 @@ FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<I
   const std::wstring pattern = win32::WidePath(folder + "*");
   if (pattern.empty()) return;
   constexpr const char* kWhat = "FindFirstFileExW";
-  SystemResult<HANDLE> found{INVALID_HANDLE_VALUE, Injected(FaultPoint::kListOpen, folder, kWhat)};
-  if (!found.Failed()) {
-    found = win32::Made(
-        kWhat,
-        [&] {
-          return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &impl_->data,
-                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        },
-        NoFind);
-  }
+  const SystemResult<HANDLE> found = win32::Made(
+      kWhat, [&] { return win32::Calls().findFirstFile(pattern.c_str(), &impl_->data); }, NoFind);
   impl_->find = found.value;
   impl_->holdsFirst = impl_->find != INVALID_HANDLE_VALUE;
   // A folder in which nothing matches (a drive's root has no "." or "..") is empty, not failed.
@@ -93,9 +79,9 @@ bool FolderSearch::Next(FolderEntry& entry) {
 
 SystemError FolderSearch::Impl::NextFound() {
   constexpr const char* kWhat = "FindNextFileW";
-  if (const SystemError error = Injected(FaultPoint::kListNext, folder, kWhat)) return error;
   return win32::Made(
-             kWhat, [&] { return FindNextFileW(find, &data); }, [](BOOL found) { return !found; })
+             kWhat, [&] { return win32::Calls().findNextFile(find, &data); },
+             [](BOOL found) { return !found; })
       .error;
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/buffered_read_stream.h"
-#include "platform/faults.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
 #include "platform/photo_file.h"
 #include "platform/read_stream.h"
 #include "platform/win32/file_id_win32.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/system_calls_win32.h"
 #include "platform/win32/wide_string.h"
 #include "platform/win32/write_beside_win32.h"
 
@@ -75,20 +75,7 @@ class Win32PhotoFile final : public PhotoFile {
     if (!writable_ || !win32::FileTimeOf(time, lastWrite) || !Reopened()) return false;
     // Whatever happens, the time is read from the file system from now on.
     timeAsOpened_ = false;
-    switch (InjectedFault(FaultPoint::kSetTimes, {})) {
-      case Fault::kNone:
-        return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
-      case Fault::kIgnored:
-        return true;
-      case Fault::kShifted: {
-        FileInstant shifted = time;
-        shifted.seconds += kShiftSeconds;
-        return win32::FileTimeOf(shifted, lastWrite) &&
-               SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
-      }
-      default:
-        return false;
-    }
+    return win32::Calls().setLastWriteTime(file_, &lastWrite) != 0;
   }
 
  protected:
@@ -186,7 +173,7 @@ class Win32PhotoFile final : public PhotoFile {
 
   bool OpenHandle(DWORD access, DWORD sharing) {
     const DWORD flags = follow_ ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_OPEN_REPARSE_POINT;
-    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+    file_ = win32::Calls().createFile(path_.c_str(), access, sharing, OPEN_EXISTING, flags);
     stream_.pointer_ = 0;  // a new handle's file pointer stands at the start
     if (file_ == INVALID_HANDLE_VALUE || follow_) return file_ != INVALID_HANDLE_VALUE;
     // A link is refused; any other reparse point (a file kept in the cloud) is opened as the
@@ -199,8 +186,8 @@ class Win32PhotoFile final : public PhotoFile {
     }
     if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       CloseHandle(file_);
-      file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      file_ = win32::Calls().createFile(path_.c_str(), access, sharing, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL);
     }
     return file_ != INVALID_HANDLE_VALUE;
   }
@@ -238,9 +225,9 @@ PhotoFolder::PhotoFolder(std::string path)
     : path_(std::move(path)), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const std::wstring wide = win32::WidePath(path_);
   if (wide.empty()) return;
-  handle_ = reinterpret_cast<std::intptr_t>(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                                        kFolderSharing, nullptr, OPEN_EXISTING,
-                                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  handle_ = reinterpret_cast<std::intptr_t>(
+      win32::Calls().createFile(wide.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS));
 }
 
 PhotoFolder::~PhotoFolder() {
@@ -253,16 +240,15 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
                                                         Sub& outcome) {
   outcome = Sub::kFailed;
   if (reinterpret_cast<HANDLE>(parent.handle_) == INVALID_HANDLE_VALUE ||
-      name.find_first_of("\\/:") != std::string::npos ||
-      InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
+      name.find_first_of("\\/:") != std::string::npos) {
     return nullptr;
   }
   std::string path = parent.path_ + name + '\\';
   const std::wstring wide = win32::WidePath(path);
   if (wide.empty()) return nullptr;
   const HANDLE handle =
-      CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      win32::Calls().createFile(wide.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION info;
   FILE_ATTRIBUTE_TAG_INFO tag{};
@@ -301,7 +287,7 @@ bool PhotoFolder::RemoveLeftover(const std::string& name) const {
   const std::wstring path = win32::WidePath(path_ + name);
   if (path.empty()) return false;
   // A folder, a link or junction, and a read-only file are none of this program's copies.
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = win32::Calls().getFileAttributes(path.c_str());
   constexpr DWORD kNotOurs =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotOurs) != 0) return false;
@@ -315,7 +301,7 @@ bool PhotoFile::OpenedBeforeTheirTurn() {
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.
   auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path), true);
-  if (!file->Open() || InjectedFault(FaultPoint::kOpen, path) != Fault::kNone) return nullptr;
+  if (!file->Open()) return nullptr;
   return file;
 }
 
@@ -328,7 +314,7 @@ std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> fo
   }
   const std::string path = folder->Path() + name;
   auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path), false);
-  if (!file->Open() || InjectedFault(FaultPoint::kOpen, path) != Fault::kNone) return nullptr;
+  if (!file->Open()) return nullptr;
   return file;
 }
 

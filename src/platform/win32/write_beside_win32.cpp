@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/faults.h"
 #include "platform/file_instant.h"
 #include "platform/stop.h"
 #include "platform/temporary_name.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/system_calls_win32.h"
 #include "platform/win32/system_error_win32.h"
 #include "platform/win32/wide_string.h"
 
@@ -41,31 +41,16 @@ std::optional<std::uint64_t> SizeOf(const std::wstring& path) {
   return (static_cast<std::uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
 }
 
-// The copy itself; the error when it failed. A test may make it end at once, as a share that
-// reports the end too soon: then only an empty file is made.
+// The copy itself; the error when it failed.
 SystemError CopyOnce(const std::wstring& source, const std::wstring& sibling) {
   BOOL cancel = FALSE;
-  const auto failed = [](BOOL done) { return !done; };
-  if (InjectedFault(FaultPoint::kCopyStep, {}) != Fault::kEndsEarly) {
-    return Made(
-               "CopyFileExW",
-               [&] {
-                 return CopyFileExW(source.c_str(), sibling.c_str(), CancelOnStop, nullptr, &cancel,
-                                    COPY_FILE_FAIL_IF_EXISTS);
-               },
-               failed)
-        .error;
-  }
-  const SystemResult<HANDLE> file = Made(
-      "CreateFileW",
-      [&] {
-        return CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-      },
-      [](HANDLE handle) { return handle == INVALID_HANDLE_VALUE; });
-  if (file.Failed()) return file.error;
-  CloseHandle(file.value);
-  return {};
+  return Made(
+             "CopyFileExW",
+             [&] {
+               return Calls().copyFile(source.c_str(), sibling.c_str(), CancelOnStop, &cancel);
+             },
+             [](BOOL done) { return !done; })
+      .error;
 }
 
 }  // namespace
@@ -82,11 +67,9 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst
   SystemResult<DWORD> examined{INVALID_FILE_ATTRIBUTES, {}};
   if (!lookFirst) {
     examined.error = Refused(ERROR_FILE_NOT_FOUND, kExamined);
-  } else if (InjectedFault(FaultPoint::kExamine, ToUtf8(target)) != Fault::kNone) {
-    examined.error = Refused(ERROR_IO_DEVICE, kExamined);
   } else {
     examined = Made(
-        kExamined, [&] { return GetFileAttributesW(target.c_str()); },
+        kExamined, [&] { return Calls().getFileAttributes(target.c_str()); },
         [](DWORD attributes) { return attributes == INVALID_FILE_ATTRIBUTES; });
   }
   const DWORD old = examined.value;
@@ -104,8 +87,7 @@ bool WriteBeside(const std::wstring& target, bool keepAttributes, bool lookFirst
     bool ok = written == Written::kDone;
     if (ok && keepAttributes && exists) SetFileAttributesW(sibling.c_str(), old);
     if (ok) {
-      ok = InjectedFault(FaultPoint::kName, ToUtf8(target)) == Fault::kNone &&
-           MoveFileExW(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+      ok = Calls().moveFile(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     }
     if (!ok) Remove(sibling);
     return ok;
