@@ -4,7 +4,6 @@
 // program for ever: after kInterruptedCalls calls the last failure stands, with its error.
 
 #include <cerrno>
-#include <type_traits>
 
 #include "platform/system_error.h"
 
@@ -12,23 +11,7 @@ namespace shotdater::posix {
 
 inline constexpr int kInterruptedCalls = 100;
 
-// call() until it gives anything other than a failure (failed(result)) with errno EINTR.
-template <typename Call, typename Failed>
-auto Retried(Call call, Failed failed) -> decltype(call()) {
-  auto result = call();
-  for (int made = 1; made < kInterruptedCalls && failed(result) && errno == EINTR; ++made) {
-    result = call();
-  }
-  return result;
-}
-
-// The same for the calls that fail with a negative result (-1).
-template <typename Call>
-auto Retried(Call call) -> decltype(call()) {
-  return Retried(call, [](const auto& result) { return result < 0; });
-}
-
-// The same for a call that gives its error with its result.
+// call() until it gives anything other than a failure with errno EINTR (result.error).
 template <typename Call>
 auto RetriedResult(Call call) -> decltype(call()) {
   auto result = call();
@@ -62,6 +45,19 @@ auto Made(const char* what, Call call, Failed failed) -> SystemResult<decltype(c
 template <typename Call>
 auto Made(const char* what, Call call) -> SystemResult<decltype(call())> {
   return Made(what, call, [](const auto& value) { return value < 0; });
+}
+
+// The result alone, for a caller that needs no error: call() until it gives anything other than
+// a failure (failed(result)) with errno EINTR; errno stays as the last call left it.
+template <typename Call, typename Failed>
+auto Retried(Call call, Failed failed) -> decltype(call()) {
+  return Made("", call, failed).value;
+}
+
+// The same for the calls that fail with a negative result (-1).
+template <typename Call>
+auto Retried(Call call) -> decltype(call()) {
+  return Retried(call, [](const auto& result) { return result < 0; });
 }
 
 }  // namespace shotdater::posix
