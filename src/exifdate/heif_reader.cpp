@@ -3,6 +3,7 @@
 // item of type "Exif" holds a TIFF structure after an offset of its own, read as the JPEG
 // reader reads the one in its Exif segment.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,8 +20,9 @@ using namespace exifdate_detail;
 
 namespace {
 
-// Brands under which a file holds HEIF images: still images, sequences, and the HEVC kinds.
-constexpr std::array<std::array<char, 4>, 10> kHeifBrands = {{
+// Brands under which a file holds HEIF images: still images, sequences, the HEVC kinds, and
+// AVIF's AV1 images and sequences.
+constexpr std::array<std::array<char, 4>, 12> kHeifBrands = {{
     {'h', 'e', 'i', 'c'},
     {'h', 'e', 'i', 'x'},
     {'h', 'e', 'i', 'm'},
@@ -31,6 +33,8 @@ constexpr std::array<std::array<char, 4>, 10> kHeifBrands = {{
     {'h', 'e', 'v', 's'},
     {'m', 'i', 'f', '1'},
     {'m', 's', 'f', '1'},
+    {'a', 'v', 'i', 'f'},
+    {'a', 'v', 'i', 's'},
 }};
 // A phone's grid image has a few dozen items; the lists are looked through this far, so that
 // a damaged count is not followed through a whole file.
@@ -173,12 +177,16 @@ Step FindItemPlace(ReadStream& stream, Box location, std::uint32_t itemId, ItemP
 
 // The Exif item's TIFF structure, within the item's data: a 32-bit big-endian offset, then after
 // that many bytes the TIFF header, or "Exif" and two zero bytes before it.
-Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::int64_t& tiff,
-              std::int64_t& tiffLength) {
+// An item cut by the file's end, which holds `held` bytes of it, is read as far as it goes; one
+// that holds too little for the TIFF header is a file cut short.
+Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::int64_t held,
+              std::int64_t& tiff, std::int64_t& tiffLength) {
+  const bool cut = held < length;
   PartStream item(stream, begin, length);
   std::array<std::uint8_t, 4> offsetField;
   if (!item.ReadRecord(offsetField.data(), offsetField.size())) {
-    return length < static_cast<std::int64_t>(offsetField.size()) ? Step::kNoExif : Step::kCut;
+    return length < static_cast<std::int64_t>(offsetField.size()) && !cut ? Step::kNoExif
+                                                                          : Step::kCut;
   }
   std::int64_t at = 4 + static_cast<std::int64_t>(Be32(offsetField.data()));
   std::array<std::uint8_t, sizeof kExifIdentifier> identifier;
@@ -186,7 +194,8 @@ Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::
       std::memcmp(identifier.data(), kExifIdentifier, sizeof kExifIdentifier) == 0) {
     at += static_cast<std::int64_t>(identifier.size());
   }
-  if (at >= length) return Step::kNoExif;
+  if (at >= length) return cut ? Step::kCut : Step::kNoExif;
+  if (cut && held - at < 8) return Step::kCut;
   tiff = begin + at;
   tiffLength = length - at;
   return Step::kFound;
@@ -242,9 +251,13 @@ Step FindExifTiff(ReadStream& stream, std::int64_t fileLength, std::int64_t& tif
   if (place.begin > end - begin) return place.inItemData ? Step::kNotHeif : Step::kCut;
   begin += place.begin;
   const std::uint64_t room = static_cast<std::uint64_t>(end - begin);
-  if (place.length > room) return place.inItemData ? Step::kNotHeif : Step::kCut;
-  const std::int64_t length = static_cast<std::int64_t>(place.length == 0 ? room : place.length);
-  return FindTiff(stream, begin, length, tiff, tiffLength);
+  // An item that runs past the file's end is read as far as it goes: a camera's Exif item may
+  // claim a few bytes more than the file holds, its date well inside.
+  if (place.length > room && place.inItemData) return Step::kNotHeif;
+  const std::uint64_t length = place.length == 0 ? room : place.length;
+  if (length >= (std::uint64_t{1} << 62)) return Step::kNotHeif;
+  return FindTiff(stream, begin, static_cast<std::int64_t>(length),
+                  static_cast<std::int64_t>(std::min(length, room)), tiff, tiffLength);
 }
 
 }  // namespace

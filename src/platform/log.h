@@ -40,6 +40,10 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   kNotHeif,
+  kNotTiff,
+  kNotPng,
+  kNotWebp,
+  kNotJxl,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time

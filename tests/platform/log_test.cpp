@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 29> cases{{
+  const std::array<Case, 33> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -56,6 +56,10 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kFailure},
       {Message::kNotRaw, {}, "×RAWデータではありません", "×Not RAW data", kFailure},
       {Message::kNotHeif, {}, "×HEIFではありません", "×Not a HEIF file", kFailure},
+      {Message::kNotTiff, {}, "×TIFFではありません", "×Not a TIFF file", kFailure},
+      {Message::kNotPng, {}, "×PNGではありません", "×Not a PNG file", kFailure},
+      {Message::kNotWebp, {}, "×WebPではありません", "×Not a WebP file", kFailure},
+      {Message::kNotJxl, {}, "×JPEG XLではありません", "×Not a JPEG XL file", kFailure},
       {Message::kBackupFailed,
        {},
        "バックアップの作成に失敗しましたが、処理を続けます",

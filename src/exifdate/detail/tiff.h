@@ -1,7 +1,7 @@
 #pragma once
 // What the date readers share: the failure result, the byte order, the TIFF header, and the
-// TIFF step from IFD0 on (count, entry scan, seek, date text, and the original time of the Exif
-// IFD where IFD0 has no usable DateTime), which every reader does alike.
+// TIFF step from IFD0 on (entry scan, the Exif IFD's original time, IFD0's DateTime, the date
+// text), which every reader does alike.
 
 #include <array>
 #include <cstdint>
@@ -56,11 +56,12 @@ struct TiffHeader {
 int Fail(LineSink& log, Message line, int code);
 
 // Reads the date of the TIFF structure that `tiff` holds, its header at position 0 and every
-// offset counting from there, with IFD0 at `ifd0`: the first DateTime entry of IFD0; where IFD0
-// has none, or its text is no date and time, the DateTimeOriginal of the Exif IFD that IFD0
-// points to, when that is a date and time. Reads never leave `tiff`. Returns 0 with the text in
-// dateText, or after appending the line: -7 the count cannot be read, -8 an entry cannot,
-// -9 no date (notFoundLine), -10 the date lies outside the structure.
+// offset counting from there, with IFD0 at `ifd0`: the DateTimeOriginal of the Exif IFD that
+// IFD0 points to, else IFD0's DateTime, the first that is a date and time a file date can hold;
+// when neither is, the text of the first there is, which the stamping step reports. Reads never
+// leave `tiff`; a structure cut short is read as far as it goes. Returns 0 with the text in
+// dateText, or after appending the line: -6 IFD0 or a value lies outside the structure, -7 or
+// -8 it ends before a date was found, -9 no date (notFoundLine), -10 it ends inside the text.
 int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
                  DateText& dateText, LineSink& log);
 

@@ -1,0 +1,33 @@
+#include "exifdate/detail/found_time.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/date_parse.h"
+#include "platform/local_time.h"
+
+namespace shotdater::exifdate_detail {
+
+ShotTime TimeOfText(std::string text) {
+  ShotTime time;
+  TDateTime local;
+  if (TryStrToDateTime(text, local)) time.local = local;
+  time.text = std::move(text);
+  return time;
+}
+
+ShotTime TimeOfFields(const TDateTime& local) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.year, local.month,
+                local.day, local.hour, local.minute, local.second);
+  ShotTime time;
+  time.text = text;
+  time.local = local;
+  return time;
+}
+
+bool FileDateHolds(const TDateTime& local) {
+  return local.year >= kFirstStampYear && local.year <= kLastStampYear;
+}
+
+}  // namespace shotdater::exifdate_detail
