@@ -1,6 +1,8 @@
 #pragma once
 // A local calendar date-time, as the readers' texts give it and the log writes it.
 
+#include <compare>
+
 namespace shotdater {
 
 // A local calendar date with a time of day, years 1 to 9999, whole seconds.
