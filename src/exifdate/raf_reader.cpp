@@ -5,9 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
-#include "exifdate/detail/found_time.h"
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
@@ -23,29 +21,17 @@ constexpr char kMagic[] = "FUJIFILMCCD-RAW ";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 constexpr std::int64_t kPreviewFields = 84;
 
-class NoLines final : public LineSink {
- public:
-  void AppendLine(LineKind, const std::string&) override {}
-};
-
 // The JPEG reader over the preview, its lines those of the RAW box.
 ReadResult ReadPreview(ReadStream& preview) {
-  NoLines none;
-  DateText text;
-  switch (ReadJpegDate(&preview, text, none)) {
-    case 0:
-      return TimeOfText(std::move(text));
-    case -3:
-    case -4:
+  ReadResult result = ReadJpegDate(preview);
+  if (result) return result;
+  switch (result.Failure()) {
+    case Message::kNotJpeg:
       return Message::kNoExif;
-    case -6:
-      return Message::kBadExif;
-    case -9:
+    case Message::kNoDateJpeg:
       return Message::kNoDateCr2;
-    case -10:
-      return Message::kReadFailedLater;
     default:
-      return Message::kCannotRead;
+      return result;
   }
 }
 

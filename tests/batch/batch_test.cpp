@@ -16,6 +16,7 @@
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/still_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -59,6 +60,29 @@ class OneAtATimeTest : public BatchFixture {
   OneAtATimeTest() : BatchFixture(1) {}
 };
 
+// A photo of each kind's own structure, with the shot time of MakeJpeg.
+Bytes StillOfKind(const std::string& extension, bool heif) {
+  using namespace test;
+  const Bytes tiff = ExifTiff();
+  const Bytes tiffFile = Join({tiff, ImageData()});
+  if (extension == ".CR2") return MakeCr2();
+  if (extension == ".CR3") return MakeCr3();
+  if (heif) return MakeHeif();
+  if (extension == ".AVIF") return MakeHeif({.majorBrand = "avif", .compatible = {"mif1", "avif"}});
+  if (extension == ".TIF" || extension == ".TIFF" || extension == ".NEF" || extension == ".ARW" ||
+      extension == ".DNG" || extension == ".PEF")
+    return tiffFile;
+  if (extension == ".ORF") return Join({WithMagic(tiff, 0x4F52), ImageData()});
+  if (extension == ".RW2") return Join({WithMagic(tiff, 0x55), ImageData()});
+  if (extension == ".PNG") return PngOf({PngChunk("eXIf", tiff)});
+  if (extension == ".WEBP") return WebpOf({WebpChunk("EXIF", tiff)});
+  if (extension == ".JXL") return JxlOf({JxlExifBox(tiff)});
+  if (extension == ".RAF") return MakeRaf(MakeJpeg());
+  if (extension == ".CRW") return MakeCrw();
+  if (extension == ".MRW") return MakeMrw(tiff);
+  return MakeJpeg();
+}
+
 TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   struct Case {
     const char* name;
@@ -66,7 +90,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     bool cr2;
     bool treated;
   };
-  const std::array<Case, 21> cases{{
+  const std::array<Case, 40> cases{{
       {"a.jpg", true, false, true},
       {"b.Jpeg", true, false, true},
       {"c.JPG", true, true, true},
@@ -78,7 +102,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"l.CR4", true, true, false},
       {"f.JPG", false, true, false},
       {"g.JPE", true, true, false},
-      {"h.TIF", true, true, false},
+      {"h.TIF", true, true, true},
       {"noext", true, true, false},
       {"photo.jpg.bak", true, true, false},
       {".jpg", true, true, true},
@@ -88,16 +112,33 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"o.Hif", true, false, true},
       {"p.HIF", false, true, false},
       {"q.HEICS", true, true, false},
-      {"r.AVIF", true, true, false},
+      // Every other processed still under the JPEG box, every maker's raw under the RAW box.
+      {"r.AVIF", true, true, true},
+      {"s.tiff", true, false, true},
+      {"t.tif", false, true, false},
+      {"u.png", true, false, true},
+      {"v.PNG", false, true, false},
+      {"w.webp", true, false, true},
+      {"x.jxl", true, false, true},
+      {"y.MPO", true, false, true},
+      {"z.mpo", false, true, false},
+      {"A.NEF", false, true, true},
+      {"B.nef", true, false, false},
+      {"C.ARW", false, true, true},
+      {"D.dng", true, true, true},
+      {"E.ORF", false, true, true},
+      {"F.RW2", false, true, true},
+      {"G.PEF", false, true, true},
+      {"H.RAF", false, true, true},
+      {"I.raf", true, false, false},
+      {"J.CRW", false, true, true},
+      {"K.MRW", false, true, true},
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
     const std::string extension = UpperCase(ExtractFileExt(c.name));
     const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
-    const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
-                                           : extension == ".CR3" ? MakeCr3()
-                                           : heif                ? MakeHeif()
-                                                                 : MakeJpeg());
+    const std::string path = Photo(c.name, StillOfKind(extension, heif));
     host_.options[Option::kJpg] = c.jpg;
     host_.options[Option::kRaw] = c.cr2;
     batch_.WMDropFiles({path});

@@ -25,7 +25,6 @@ struct Reader {
   const char* notFound;
   // The line of an Exif IFD outside the structure: bad Exif, or for a CR2, whose offsets reach
   // its first 2 GiB, a file cut short.
-  int outsideResult;
   const char* outside;
 };
 
@@ -47,13 +46,13 @@ Bytes AsCr2(const Bytes& tiff) {
 }
 
 const Reader kReaders[] = {
-    {"JPEG II", &ReadJpegDate, &AsJpeg, false, kNoDateJpeg, -6, kBadExif},
-    {"JPEG MM", &ReadJpegDate, &AsJpeg, true, kNoDateJpeg, -6, kBadExif},
-    {"HEIF II", &ReadHeifDate, &AsHeif, false, kNoDateJpeg, -6, kBadExif},
-    {"HEIF MM", &ReadHeifDate, &AsHeif, true, kNoDateJpeg, -6, kBadExif},
-    {"CR2", &ReadCr2Date, &AsCr2, false, kNoDateCr2, -8, kCannotRead},
-    {"CR3 II", &ReadCr3Date, &AsCr3, false, kNoDateCr2, -6, kBadExif},
-    {"CR3 MM", &ReadCr3Date, &AsCr3, true, kNoDateCr2, -6, kBadExif},
+    {"JPEG II", &ReadJpegDate, &AsJpeg, false, kNoDateJpeg, kBadExif},
+    {"JPEG MM", &ReadJpegDate, &AsJpeg, true, kNoDateJpeg, kBadExif},
+    {"HEIF II", &ReadHeifDate, &AsHeif, false, kNoDateJpeg, kBadExif},
+    {"HEIF MM", &ReadHeifDate, &AsHeif, true, kNoDateJpeg, kBadExif},
+    {"CR2", &ReadCr2Date, &AsCr2, false, kNoDateCr2, kCannotRead},
+    {"CR3 II", &ReadCr3Date, &AsCr3, false, kNoDateCr2, kBadExif},
+    {"CR3 MM", &ReadCr3Date, &AsCr3, true, kNoDateCr2, kBadExif},
 };
 
 constexpr char kShot[] = "2008:10:30 17:03:40";
@@ -64,7 +63,7 @@ struct Row {
   const char* name;
   std::optional<std::string> dateTime;
   std::optional<std::string> original;
-  const char* text;  // the text taken; nullptr: the reader's not-found line, or its outside line
+  const char* text;  // the text taken; nullptr: the reader's not-found line
   bool exifIfdOutside = false;
 };
 
@@ -111,10 +110,9 @@ TEST(OriginalTime, EveryReaderTakesTheSameTime) {
                               .dateTime = row.dateTime,
                               .original = row.original};
       const Bytes tiff = row.exifIfdOutside ? WithExifIfdOutside(layout) : ExifTiff(layout);
-      const ReaderCase expected = row.text != nullptr ? ReaderCase{"", {}, 0, "", row.text}
-                                  : row.exifIfdOutside
-                                      ? ReaderCase{"", {}, reader.outsideResult, reader.outside, ""}
-                                      : ReaderCase{"", {}, -9, reader.notFound, ""};
+      const ReaderCase expected = row.text != nullptr  ? ReaderCase{"", {}, "", row.text}
+                                  : row.exifIfdOutside ? ReaderCase{"", {}, reader.outside, ""}
+                                                       : ReaderCase{"", {}, reader.notFound, ""};
       ExpectOutcome(expected, ReadFromMemory(reader.read, reader.wrap(tiff)));
     }
   }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
 #include "platform/read_stream.h"
-#include "result_readers.h"
 #include "support/show_datetime.h"
 #include "support/still_fixtures.h"
 #include "support/temp_folder.h"
@@ -132,7 +132,7 @@ TEST(StillFixtures, FilesOfRealEncoders) {
       {"plain.png", "d.png", "-XMP:CreateDate='2008:10:30 17:03:40'", &ReadPngDate},
       {"plain.webp", "e.webp", "-ExifByteOrder=MM " + both, &ReadWebpDate},
       {"plain.webp", "f.webp", "-XMP:DateTimeOriginal='2008:10:30 17:03:40'", &ReadWebpDate},
-      {"plain.avif", "g.avif", both, result::ReadHeifDate},
+      {"plain.avif", "g.avif", both, &ReadHeifDate},
       {"plain.jxl", "h.jxl", both, &ReadJxlDate},
   };
   for (const auto& c : kFiles) {

@@ -11,7 +11,6 @@
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
 #include "platform/read_stream.h"
-#include "result_readers.h"
 #include "support/cr3_fixtures.h"
 #include "support/heif_fixtures.h"
 #include "support/show_datetime.h"
@@ -21,11 +20,6 @@ namespace shotdater::test {
 namespace {
 
 using Reader = ReadResult (*)(ReadStream&);
-
-using result::ReadCr2Date;
-using result::ReadCr3Date;
-using result::ReadHeifDate;
-using result::ReadJpegDate;
 
 ReadResult ReadBytes(Reader reader, const Bytes& bytes) {
   const auto stream = MemoryReadStream(bytes.data(), bytes.size());
@@ -211,20 +205,20 @@ Bytes Cr2Of(TiffLayout layout) {
 }
 std::vector<Wrapper> Wrappers() {
   return {
-      {"JPEG", ReadJpegDate,
+      {"JPEG", &ReadJpegDate,
        [](const TiffLayout& l) { return JpegOf({ExifSegment(ExifTiff(l))}); }},
-      {"MPO", ReadJpegDate,
+      {"MPO", &ReadJpegDate,
        [](const TiffLayout& l) {
          return Join({JpegOf({ExifSegment(ExifTiff(l))}), JpegOf({ExifSegment(ExifTiff())})});
        }},
-      {"HEIF", ReadHeifDate, [](const TiffLayout& l) { return MakeHeif({.tiff = ExifTiff(l)}); }},
-      {"AVIF", ReadHeifDate,
+      {"HEIF", &ReadHeifDate, [](const TiffLayout& l) { return MakeHeif({.tiff = ExifTiff(l)}); }},
+      {"AVIF", &ReadHeifDate,
        [](const TiffLayout& l) {
          return MakeHeif(
              {.majorBrand = "avif", .compatible = {"mif1", "avif", "miaf"}, .tiff = ExifTiff(l)});
        }},
-      {"CR2", ReadCr2Date, &Cr2Of},
-      {"CR3", ReadCr3Date, [](const TiffLayout& l) { return MakeCr3({.cmt1 = ExifTiff(l)}); }},
+      {"CR2", &ReadCr2Date, &Cr2Of},
+      {"CR3", &ReadCr3Date, [](const TiffLayout& l) { return MakeCr3({.cmt1 = ExifTiff(l)}); }},
       {"TIFF raw", &ReadTiffRawDate, [](const TiffLayout& l) { return RawOf(ExifTiff(l)); }},
       {"ORF", &ReadTiffRawDate,
        [](const TiffLayout& l) { return RawOf(WithMagic(ExifTiff(l), 0x4F52)); }},

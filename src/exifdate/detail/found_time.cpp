@@ -1,20 +1,10 @@
 #include "exifdate/detail/found_time.h"
 
 #include <cstdio>
-#include <utility>
 
-#include "platform/date_parse.h"
 #include "platform/local_time.h"
 
 namespace shotdater::exifdate_detail {
-
-ShotTime TimeOfText(std::string text) {
-  ShotTime time;
-  TDateTime local;
-  if (TryStrToDateTime(text, local)) time.local = local;
-  time.text = std::move(text);
-  return time;
-}
 
 ShotTime TimeOfFields(const TDateTime& local) {
   char text[32];

@@ -123,14 +123,8 @@ ByteOrder TiffHeader::Order() const {
   return bytes[0] == 'M' && bytes[1] == 'M' ? ByteOrder::kBig : ByteOrder::kLittle;
 }
 
-int Fail(LineSink& log, Message line, int code) {
-  Log(log, line);
-  return code;
-}
-
-int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
-                 DateText& dateText, LineSink& log) {
-  if (ifd0 >= tiff.Length()) return Fail(log, kBadExif, -6);
+ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound) {
+  if (ifd0 >= tiff.Length()) return kBadExif;
   Named dateTime, exifIfd;
   const Scan ifd0Scan =
       ScanIfd(tiff, order, ifd0, {{kDateTimeTag, &dateTime}, {kExifIfdTag, &exifIfd}});
@@ -146,25 +140,22 @@ int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message 
   }
 
   // The shot time first; an editor's save rewrites DateTime and keeps it.
-  const Candidate candidates[] = {ReadCandidate(tiff, original), ReadCandidate(tiff, dateTime)};
-  for (const Candidate& c : candidates) {
-    if (c.present && !c.outside && !c.cut && FileDateHolds(c.text)) {
-      dateText = c.text;
-      return 0;
-    }
+  Candidate candidates[] = {ReadCandidate(tiff, original), ReadCandidate(tiff, dateTime)};
+  for (Candidate& c : candidates) {
+    if (c.present && !c.outside && !c.cut && FileDateHolds(c.text))
+      return ShotTimeOfText(std::move(c.text));
   }
   // No time a file date holds: the first there is, whose line the stamping step writes.
-  for (const Candidate& c : candidates) {
+  for (Candidate& c : candidates) {
     if (!c.present) continue;
-    if (c.outside) return Fail(log, kBadExif, -6);
+    if (c.outside) return kBadExif;
     // The entry was read and its text could not be: the file ended.
-    if (c.cut) return Fail(log, kReadFailedLater, -10);
-    dateText = c.text;
-    return 0;
+    if (c.cut) return kReadFailedLater;
+    return ShotTimeOfText(std::move(c.text));
   }
-  if (outside) return Fail(log, kBadExif, -6);
-  if (cut) return Fail(log, kCannotRead, ifd0Scan == Scan::kNoCount ? -7 : -8);
-  return Fail(log, notFoundLine, -9);
+  if (outside) return kBadExif;
+  if (cut) return kCannotRead;
+  return notFound;
 }
 
 }  // namespace shotdater::exifdate_detail

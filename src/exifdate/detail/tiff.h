@@ -1,7 +1,7 @@
 #pragma once
-// What the date readers share: the failure result, the byte order, the TIFF header, and the
-// TIFF step from IFD0 on (entry scan, the Exif IFD's original time, IFD0's DateTime, the date
-// text), which every reader does alike.
+// What the date readers share: the byte order, the TIFF header, and the TIFF step from IFD0 on
+// (entry scan, the Exif IFD's original time, IFD0's DateTime, the date text), which every
+// reader does alike.
 
 #include <array>
 #include <cstdint>
@@ -52,17 +52,13 @@ struct TiffHeader {
   std::uint32_t Ifd0() const { return Get32(Order(), bytes.data() + 4); }
 };
 
-// Appends the line and returns the code, for the failure paths.
-int Fail(LineSink& log, Message line, int code);
-
 // Reads the date of the TIFF structure that `tiff` holds, its header at position 0 and every
 // offset counting from there, with IFD0 at `ifd0`: the DateTimeOriginal of the Exif IFD that
 // IFD0 points to, else IFD0's DateTime, the first that is a date and time a file date can hold;
 // when neither is, the text of the first there is, which the stamping step reports. Reads never
-// leave `tiff`; a structure cut short is read as far as it goes. Returns 0 with the text in
-// dateText, or after appending the line: -6 IFD0 or a value lies outside the structure, -7 or
-// -8 it ends before a date was found, -9 no date (notFoundLine), -10 it ends inside the text.
-int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
-                 DateText& dateText, LineSink& log);
+// leave `tiff`; a structure cut short is read as far as it goes. Fails with kBadExif when IFD0
+// or a value lies outside the structure, kCannotRead when it ends before a date was found,
+// kReadFailedLater when it ends inside the date's text, notFound when no date is there.
+ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound);
 
 }  // namespace shotdater::exifdate_detail
