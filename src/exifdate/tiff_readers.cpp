@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "exifdate/detail/tiff.h"
 #include "exifdate/detail/tiff_part.h"
+#include "exifdate/detail/xmp_scan.h"
 #include "exifdate/still_readers.h"
 
 namespace shotdater {
@@ -14,6 +16,7 @@ using namespace exifdate_detail;
 
 namespace {
 
+constexpr std::uint16_t kXmpTag = 700;
 // TIFF's 32-bit offsets reach the first 4 GiB.
 constexpr std::int64_t kTiffReach = std::int64_t{1} << 32;
 
@@ -65,7 +68,15 @@ ReadResult ReadTiffImageDate(ReadStream& stream) {
     case Header::kTiff:
       break;
   }
-  return ReadTiffPart(stream, 0, Reach(stream), Message::kNoDateJpeg);
+  ReadResult exif = ReadTiffPart(stream, 0, Reach(stream), Message::kNoDateJpeg);
+  if (!NeedsXmp(exif)) return exif;
+  // An editor's TIFF may keep its time in its XMP packet alone: IFD0's tag 700.
+  TiffHeader header;
+  std::uint32_t at = 0, count = 0;
+  if (!stream.Seek(0) || !stream.ReadRecord(header.bytes.data(), header.bytes.size()) ||
+      !FindIfd0Entry(stream, header.Order(), header.Ifd0(), kXmpTag, at, count))
+    return exif;
+  return OrXmp(std::move(exif), XmpShotTimeAt(stream, at, count));
 }
 
 }  // namespace shotdater

@@ -116,6 +116,8 @@ TEST(StillFixtures, FilesOfRealEncoders) {
                    "convert -size 16x16 xc:gray -define tiff:endian=msb plain-mm.tif && " +
                    "cwebp -quiet plain.png -o plain.webp && " +
                    "heif-enc -A -q 50 -o plain.avif plain.png >/dev/null 2>&1 && " +
+                   "heif-enc -q 50 -o plain.heic plain.png >/dev/null 2>&1 && " +
+                   "convert -size 16x16 xc:gray plain.jpg && " +
                    "cjxl plain.png plain.jxl >/dev/null 2>&1 && echo made"),
             "made\n");
   const std::string both =
@@ -134,6 +136,12 @@ TEST(StillFixtures, FilesOfRealEncoders) {
       {"plain.webp", "f.webp", "-XMP:DateTimeOriginal='2008:10:30 17:03:40'", &ReadWebpDate},
       {"plain.avif", "g.avif", both, &ReadHeifDate},
       {"plain.jxl", "h.jxl", both, &ReadJxlDate},
+      // XMP alone, as some editors and phones keep the time.
+      {"plain.jpg", "i.jpg", "-XMP:DateTimeOriginal='2008:10:30 17:03:40'", &ReadJpegDate},
+      {"plain.tif", "j.tif", "-XMP:CreateDate='2008:10:30 17:03:40'", &ReadTiffImageDate},
+      {"plain.heic", "k.heic", "-all= -XMP:CreateDate='2008:10:30 17:03:40'", &ReadHeifDate},
+      {"plain.avif", "l.avif", "-all= -XMP:CreateDate='2008:10:30 17:03:40'", &ReadHeifDate},
+      {"plain.jxl", "m.jxl", "-XMP:CreateDate='2008:10:30 17:03:40'", &ReadJxlDate},
   };
   for (const auto& c : kFiles) {
     SCOPED_TRACE(c.file);

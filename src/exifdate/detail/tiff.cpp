@@ -158,4 +158,13 @@ ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, M
   return notFound;
 }
 
+bool FindIfd0Entry(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, std::uint16_t tag,
+                   std::uint32_t& at, std::uint32_t& count) {
+  Named entry;
+  ScanIfd(tiff, order, ifd0, {{tag, &entry}});
+  at = entry.at;
+  count = entry.count;
+  return entry.named;
+}
+
 }  // namespace shotdater::exifdate_detail

@@ -61,4 +61,9 @@ struct TiffHeader {
 // kReadFailedLater when it ends inside the date's text, notFound when no date is there.
 ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound);
 
+// Where the value of IFD0's first entry with the tag lies (the entry's last four bytes as an
+// offset) and its count; false when IFD0 has none, or the structure ends first.
+bool FindIfd0Entry(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, std::uint16_t tag,
+                   std::uint32_t& at, std::uint32_t& count);
+
 }  // namespace shotdater::exifdate_detail

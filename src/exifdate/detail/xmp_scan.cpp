@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "exifdate/detail/found_time.h"
 #include "platform/civil_time.h"
@@ -145,6 +146,15 @@ std::optional<ShotTime> XmpShotTimeAt(ReadStream& file, std::int64_t begin, std:
   }
   packet.resize(size);
   return XmpShotTime(packet);
+}
+
+bool NeedsXmp(const ReadResult& exif) {
+  return !exif || !exif.Time().local || !FileDateHolds(*exif.Time().local);
+}
+
+ReadResult OrXmp(ReadResult exif, std::optional<ShotTime> xmp) {
+  if (xmp) return std::move(*xmp);
+  return exif;
 }
 
 }  // namespace shotdater::exifdate_detail

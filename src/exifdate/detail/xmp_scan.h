@@ -23,4 +23,11 @@ std::optional<ShotTime> XmpShotTime(std::string_view packet);
 // the file goes, at most kMaxXmpScanned bytes).
 std::optional<ShotTime> XmpShotTimeAt(ReadStream& file, std::int64_t begin, std::int64_t length);
 
+// Whether the Exif's result leaves the photo without a time a file date can hold, so that the
+// file's own XMP is looked at.
+bool NeedsXmp(const ReadResult& exif);
+// The XMP's time, where there is one, for an Exif result that NeedsXmp; else the Exif's result,
+// whose line or text the photo then gets.
+ReadResult OrXmp(ReadResult exif, std::optional<ShotTime> xmp);
+
 }  // namespace shotdater::exifdate_detail
