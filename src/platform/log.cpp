@@ -64,10 +64,10 @@ constexpr std::array kMessages = {
                  "Unexpected error"},
     MessageEntry{Message::kCaptionExit, kPlain, "終了", "Exit"},
     MessageEntry{Message::kCaptionSubDir, kPlain, "サブディレクトリも検索", "Search subfolders"},
-    MessageEntry{Message::kCaptionJpg, kPlain, "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
-                 "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"},
-    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(*.CR2,*.CR3)を変更",
-                 "Change RAW files (*.CR2,*.CR3)"},
+    MessageEntry{Message::kCaptionJpg, kPlain, "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+                 "Change image files (JPEG,HEIF,PNG,TIFF…)"},
+    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW,DNG…)を変更",
+                 "Change RAW files (CR2,CR3,NEF,ARW,DNG…)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "exifdate/kinds.h"
 #include "platform/exception.h"
 #include "platform/faults.h"
 #include "platform/format.h"
@@ -93,6 +95,26 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
   Run({"--no-jpeg", "--no-cr2", folder_.Path()});
   EXPECT_EQ(err_.str(), "変換する種類を選択してください\n");
   EXPECT_EQ(out_.str(), "");
+}
+
+// The help names every kind the program treats, under the option that leaves it alone.
+TEST_F(CliTest, HelpListsEveryExtension) {
+  ASSERT_EQ(Run({"--help"}), kExitOk);
+  const std::string help = out_.str();
+  const std::size_t raw = help.find("  --no-raw ");
+  const std::size_t after = help.find("  --no-cr2 ");
+  ASSERT_NE(raw, std::string::npos);
+  for (const FileKind& kind : FileKinds()) {
+    std::string pattern = "*";
+    for (const char c : kind.extension) pattern += static_cast<char>(std::tolower(c));
+    const std::size_t at = help.find(pattern + ",") != std::string::npos
+                               ? help.find(pattern + ",")
+                               : help.find(pattern + "\n");
+    SCOPED_TRACE(pattern);
+    ASSERT_NE(at, std::string::npos);
+    // JPEG-box kinds before --no-raw, raw kinds between it and --no-cr2.
+    EXPECT_EQ(at > raw && at < after, kind.box == Option::kRaw);
+  }
 }
 
 TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {

@@ -42,11 +42,11 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
-        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更"}},
+       {"終了", "", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW,DNG…)を変更",
+        "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更"}},
       {Language::kEnglish,
-       {"Exit", "", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
-        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"}},
+       {"Exit", "", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW,DNG…)", "Make backups",
+        "Change image files (JPEG,HEIF,PNG,TIFF…)"}},
   }};
   for (const Captions& language : kLanguages) {
     SCOPED_TRACE(std::string(NameOf(language.language)));
