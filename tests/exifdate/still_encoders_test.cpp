@@ -59,9 +59,11 @@ std::string TheirsOf(const std::string& path) {
 constexpr char kShot[] = "2008:10:30 17:03:40";
 constexpr char kShown[] = "2008-10-30 17:03:40";
 
+#ifndef _WIN32
 Bytes Tiff(bool big) {
   return ExifTiff({.bigEndian = big, .dateTime = "2011:03:11 14:46:18", .original = kShot});
 }
+#endif
 
 TEST(StillFixtures, ExiftoolReadsTheSameTime) {
 #ifdef _WIN32

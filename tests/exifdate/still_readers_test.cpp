@@ -148,6 +148,29 @@ TEST(StillReaders, EachKindsStructure) {
       {"PNG, XMP alone", &ReadPngDate,
        PngOf({XmpChunk(XmpPacket("  xmp:CreateDate='2008-10-30T17:03:40'\n"))}), Time(kShotShown)},
       {"PNG without metadata", &ReadPngDate, PngOf({}), Fails(Message::kNoExif)},
+      // 5 MiB of hex from a few kilobytes: refused, never inflated whole.
+      {"PNG, a zTXt that inflates past its bound", &ReadPngDate,
+       PngOf({PngChunk("zTXt", Join({Bytes{'R', 'a', 'w', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e',
+                                           ' ', 't', 'y', 'p', 'e', ' ', 'e', 'x', 'i', 'f', 0, 0},
+                                     Deflated("\nexif\n 2621440\n" + std::string(5 << 20, '0'))}))}),
+       Fails(Message::kBadExif)},
+      {"PNG, a zTXt that is no zlib stream", &ReadPngDate,
+       PngOf({PngChunk("zTXt", Join({Bytes{'R', 'a', 'w', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e',
+                                           ' ', 't', 'y', 'p', 'e', ' ', 'e', 'x', 'i', 'f', 0, 0},
+                                     Bytes(64, 0x33)}))}),
+       Fails(Message::kBadExif)},
+      {"PNG, a raw profile that is no hex", &ReadPngDate,
+       PngOf({PngChunk("tEXt", Join({Bytes{'R', 'a', 'w', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e',
+                                           ' ', 't', 'y', 'p', 'e', ' ', 'e', 'x', 'i', 'f', 0},
+                                     Bytes{'\n', 'e', 'x', 'i', 'f', '\n', '4', '\n', 'z', 'z'}}))}),
+       Fails(Message::kBadExif)},
+      {"PNG, a chunk longer than 2^31 - 1", &ReadPngDate,
+       [] {
+         Bytes png = PngOf({PngChunk("tEXt", Bytes{'a', 0, 'b'})});
+         png[33] = 0x80;  // the tEXt chunk's length, after the signature and IHDR
+         return png;
+       }(),
+       Fails(Message::kBadExif)},
       {"not a PNG", &ReadPngDate, RawOf(Tiff()), Fails(Message::kNotPng)},
       // WebP.
       {"WebP, EXIF", &ReadWebpDate, WebpOf({WebpChunk("EXIF", Tiff())}), Time(kShotShown)},
@@ -279,6 +302,15 @@ TEST(StillReaders, CutAtEveryByte) {
   const TiffLayout layout{.dateTime = std::nullopt, .original = kShot};
   for (const Wrapper& w : Wrappers()) files.push_back({w.kind, w.reader, w.wrap(layout), {}});
   files.push_back({"CRW", &ReadCrwDate, MakeCrw(), {}});
+  const std::string xmp = XmpPacket("  xmp:CreateDate='2008-10-30T17:03:40'\n");
+  files.push_back(
+      {"WebP XMP", &ReadWebpDate, WebpOf({WebpChunk("XMP ", Bytes(xmp.begin(), xmp.end()))}), {}});
+  files.push_back(
+      {"JPEG XL XMP", &ReadJxlDate, JxlOf({Box("xml ", Bytes(xmp.begin(), xmp.end()))}), {}});
+  files.push_back({"HEIF XMP",
+                   &ReadHeifDate,
+                   MakeHeif({.tiff = ExifTiff({.dateTime = std::nullopt}), .xmp = xmp}),
+                   {}});
   files.push_back({"PNG XMP",
                    &ReadPngDate,
                    PngOf({XmpChunk(XmpPacket("  xmp:CreateDate='2008-10-30T17:03:40'\n"))}),
