@@ -66,8 +66,8 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kCaptionSubDir, kPlain, "サブディレクトリも検索", "Search subfolders"},
     MessageEntry{Message::kCaptionJpg, kPlain, "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
                  "Change image files (JPEG,HEIF,PNG,TIFF…)"},
-    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW,DNG…)を変更",
-                 "Change RAW files (CR2,CR3,NEF,ARW,DNG…)"},
+    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+                 "Change RAW files (CR2,CR3,NEF,ARW…)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
 };
 

@@ -101,8 +101,8 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kPlain},
       {Message::kCaptionRaw,
        {},
-       "RAWファイル(CR2,CR3,NEF,ARW,DNG…)を変更",
-       "Change RAW files (CR2,CR3,NEF,ARW,DNG…)",
+       "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+       "Change RAW files (CR2,CR3,NEF,ARW…)",
        kPlain},
       {Message::kCaptionBackup, {}, "バックアップを作成する", "Make backups", kPlain},
   }};

@@ -42,10 +42,10 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW,DNG…)を変更",
+       {"終了", "", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
         "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更"}},
       {Language::kEnglish,
-       {"Exit", "", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW,DNG…)", "Make backups",
+       {"Exit", "", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW…)", "Make backups",
         "Change image files (JPEG,HEIF,PNG,TIFF…)"}},
   }};
   for (const Captions& language : kLanguages) {
