@@ -10,6 +10,8 @@
 
 #include "exifdate/detail/xmp_scan.h"
 #include "exifdate/still_readers.h"
+#include "platform/date_parse.h"
+#include "platform/log.h"
 #include "reader_fuzz.h"
 #include "support/still_fixtures.h"
 
@@ -96,19 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kind == Kinds().size()) {
     const auto time = shotdater::exifdate_detail::XmpShotTime(
         std::string_view(reinterpret_cast<const char*>(data), size));
-    Require(!time || (time->local && time->text.size() <= 31), "an XMP time without its fields");
+    shotdater::TDateTime parsed;
+    Require(!time || (time->local && time->text.size() <= 31 &&
+                      shotdater::TryStrToDateTime(time->text, parsed) && parsed == *time->local),
+            "an XMP time whose text is not its fields");
     return 0;
   }
-  const auto stream = shotdater::MemoryReadStream(data, size);
-  const ReadResult result = Kinds()[kind].reader(*stream);
-  if (result) {
-    const shotdater::ShotTime& time = result.Time();
-    Require(time.text.size() <= 31, "a date text longer than 31 bytes");
-    Require(time.text.find('\0') == std::string::npos, "a zero byte in the date text");
-    return 0;
-  }
-  bool known = false;
-  for (const Message line : Kinds()[kind].lines) known = known || line == result.Failure();
-  Require(known, "a failure line the reader does not give");
+  const Kind& chosen = Kinds()[kind];
+  shotdater::fuzz::FailureLines lines;
+  for (const Message line : chosen.lines) lines.insert(shotdater::MessageText(line));
+  shotdater::fuzz::FuzzReader(chosen.reader, lines, data, size);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "exifdate/detail/xmp_scan.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
+#include "platform/date_parse.h"
 #include "platform/read_stream.h"
 #include "support/heif_fixtures.h"
 #include "support/show_datetime.h"
@@ -22,7 +23,11 @@ using exifdate_detail::XmpShotTime;
 // The time as the tests show it, with the instant where the packet named a zone.
 std::string Shown(const std::optional<ShotTime>& time) {
   if (!time) return "none";
-  std::string shown = time->local ? Show(*time->local) : "no fields";
+  // The text reads as the fields do, as every reader's text.
+  TDateTime parsed;
+  if (!time->local || !TryStrToDateTime(time->text, parsed) || parsed != *time->local)
+    return "a text that is not its fields: " + time->text;
+  std::string shown = Show(*time->local);
   if (time->instant) shown += " @" + std::to_string(*time->instant);
   return shown;
 }

@@ -79,8 +79,8 @@ std::optional<ShotTime> ParseXmpDate(std::string_view text) {
     }
   }
   if (at != text.size() || !ValidFields(t) || !FileDateHolds(t)) return std::nullopt;
+  // The text in the form every reader's text has, so that it reads as the fields do.
   ShotTime time = TimeOfFields(t);
-  time.text = std::string(text.substr(0, 31));
   if (offset) time.instant = SecondsOfFields(t) - *offset;
   return time;
 }

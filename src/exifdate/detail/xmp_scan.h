@@ -15,8 +15,9 @@ namespace shotdater::exifdate_detail {
 // Packets larger than this are scanned this far: the properties sit in the first description.
 inline constexpr std::size_t kMaxXmpScanned = 1 << 20;
 
-// The time the packet's text names. A value with a zone ("Z", "+09:00") is that instant; one
-// without is the local time it reads. A date alone is its midnight.
+// The time the packet's text names, its text written as the readers' texts are ("2008/10/30
+// 17:03:40"). A value with a zone ("Z", "+09:00") is that instant; one without is the local time
+// it reads. A date alone is its midnight.
 std::optional<ShotTime> XmpShotTime(std::string_view packet);
 
 // The same for the packet that lies in the file from begin for length bytes (read as far as
