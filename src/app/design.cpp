@@ -45,22 +45,6 @@ Control ControlOf(Option option) {
   return Control::kSubDir;
 }
 
-Control ControlOf(BusyControl control) {
-  switch (control) {
-    case BusyControl::kExit:
-      return Control::kExit;
-    case BusyControl::kSubDir:
-      return Control::kSubDir;
-    case BusyControl::kJpg:
-      return Control::kJPG;
-    case BusyControl::kRaw:
-      return Control::kCR2;
-    case BusyControl::kBackup:
-      return Control::kBackup;
-  }
-  return Control::kExit;
-}
-
 int FittedWidth(Control box, int needed, const DesignScale& scale) {
   const DesignRect& rect = DesignOf(box).rect;
   const int designed = scale(rect.Right()) - scale(rect.left);

@@ -61,9 +61,11 @@ const ControlDesign& DesignOf(Control control);
 std::string DesignText(Control control);
 // The controls in the order that Tab moves through them.
 std::array<Control, 6> TabOrder();
-// The check box of an option, and the control that the busy state switches.
+// The check box of an option.
 Control ControlOf(Option option);
-Control ControlOf(BusyControl control);
+// The controls that the busy state disables, in the order in which they are switched.
+inline constexpr std::array<Control, 5> kBusyControls = {
+    Control::kExit, Control::kSubDir, Control::kJPG, Control::kCR2, Control::kBackup};
 
 // The design's pixels in a face's pixels (Windows scales the design to the screen's dpi).
 using DesignScale = std::function<int(int designPixels)>;

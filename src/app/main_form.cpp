@@ -58,8 +58,13 @@ bool MainForm::IsChecked(Option option) const {
   return Checked(ControlOf(option));
 }
 
-void MainForm::SetControlEnabled(BusyControl control, bool enabled) {
-  SetEnabled(ControlOf(control), enabled);
+void MainForm::SetBusy(bool busy) {
+  if (busy) {
+    cursorBeforeBusy_ = cursor_;
+    SetScreenCursor(crHourGlass);
+  }
+  for (Control control : kBusyControls) SetEnabled(control, !busy);
+  if (!busy) SetScreenCursor(cursorBeforeBusy_);
 }
 
 void MainForm::SetScreenCursor(TCursor cursor) {

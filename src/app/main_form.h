@@ -3,6 +3,7 @@
 // do; the option boxes and the busy state; the log view. A face derives from it and translates
 // each of the primitives below into its toolkit's calls.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "platform/language.h"
 
 namespace shotdater {
+
+// Screen cursors, as the window framework numbers them.
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crHourGlass = -11;
 
 class MainForm : public Host, public LogFace {
  public:
@@ -34,14 +40,11 @@ class MainForm : public Host, public LogFace {
   // The system asks the program to end (a signal, the end of the session): nothing is written;
   // the program ends now, or once the running batch has stopped at its next safe point.
   void StopRequest();
-  bool BatchRunning() const { return batch_.IsRunning(); }
-  const std::string& SettingsFile() const { return settingsPath_; }
 
   // Host: what the batch asks of the window, in terms of the primitives.
   bool IsChecked(Option option) const override;
-  void SetControlEnabled(BusyControl control, bool enabled) override;
-  TCursor ScreenCursor() const override { return cursor_; }
-  void SetScreenCursor(TCursor cursor) override;
+  // The busy controls disabled and the hourglass shown; then both as they were.
+  void SetBusy(bool busy) override;
   void ClearLog() override;
   void AppendLine(LineKind kind, const std::string& line) override;
   void Repaint() override;
@@ -57,6 +60,8 @@ class MainForm : public Host, public LogFace {
   virtual void SetEnabled(Control control, bool enabled) = 0;
   // Shows the cursor over all of the program's windows.
   virtual void ShowCursor(TCursor cursor) = 0;
+  // The cursor shown over all of the program's windows.
+  TCursor ScreenCursor() const { return cursor_; }
   // Registers the window as a target for dropped files.
   virtual void AcceptDrops() = 0;
   // The error box, owned by the window: the message, the caption kApplicationTitle, an error
@@ -71,7 +76,10 @@ class MainForm : public Host, public LogFace {
   std::optional<Language> languageSetting_;
   Batch batch_;
   LogView log_;
+  void SetScreenCursor(TCursor cursor);
+
   TCursor cursor_ = crDefault;
+  TCursor cursorBeforeBusy_ = crDefault;
   bool endAfterBatch_ = false;
 };
 

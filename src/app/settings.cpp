@@ -87,9 +87,11 @@ void SaveSettings(const MainForm& form, const std::string& settingsPath,
     } else {
       value = setting == Setting::kX ? frame.x : frame.y;
     }
-    ini.WriteInteger(kSection, entry.key, value);
+    ini.SetInteger(kSection, entry.key, value);
   }
-  if (language) ini.WriteString(kSection, kLanguageKey, std::string(NameOf(*language)));
+  if (language) ini.SetString(kSection, kLanguageKey, std::string(NameOf(*language)));
+  // One durable write per close, whole or not at all.
+  ini.UpdateFile();
 }
 
 }  // namespace shotdater

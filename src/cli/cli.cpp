@@ -14,6 +14,7 @@
 #include "platform/program.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
+#include "platform/utf8.h"
 #include "shotdater_version.h"
 
 namespace shotdater {
@@ -92,10 +93,6 @@ class ConsoleHost : public Host {
   bool warned = false;
 
   bool IsChecked(Option option) const override { return options.at(option); }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return cursor_; }
-  void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
-  void ClearLog() override {}
   void AppendLine(LineKind kind, const std::string& line) override {
     // A warning counts too: the caller of a script must hear of a backup that was not made.
     sawFailure = sawFailure || kind != LineKind::kPlain;
@@ -115,8 +112,6 @@ class ConsoleHost : public Host {
   }
   // Why the log could not be written, as the system said it (0 when it said nothing).
   int writeError = 0;
-  void Repaint() override {}
-  void ProcessMessages() override {}
   void ShowWarning(const std::string& text, const std::string&) override {
     err_ << text << '\n';
     warned = true;
@@ -129,7 +124,6 @@ class ConsoleHost : public Host {
 
   std::ostream& out_;
   std::ostream& err_;
-  TCursor cursor_ = crDefault;
 };
 
 }  // namespace
@@ -171,7 +165,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else if (const auto flag = flags.find(arg); flag != flags.end()) {
       host.options[flag->second] = false;
     } else {
-      err << "shotdater-cli: unknown option '" << arg << "'\n" << kUsage;
+      err << "shotdater-cli: unknown option '" << EscapedForLog(arg) << "'\n" << kUsage;
       return kExitUsage;
     }
   }
@@ -187,7 +181,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {
-      err << "shotdater-cli: " << path << ": no such file or folder\n";
+      err << "shotdater-cli: " << EscapedForLog(path) << ": no such file or folder\n";
       missing = true;
     }
   }

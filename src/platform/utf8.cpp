@@ -125,4 +125,44 @@ std::string SanitizedForLog(std::string_view text) {
   return result;
 }
 
+namespace {
+
+void AppendEscape(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += prefix;
+  for (int digit = digits - 1; digit >= 0; --digit) out += kHex[(value >> (4 * digit)) & 0xF];
+}
+
+}  // namespace
+
+std::string EscapedForLog(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, c, true);
+    if (length == 0) {
+      AppendEscape(result, "\\x", static_cast<unsigned char>(text[0]), 2);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (c == '\t') {
+      result += "\\t";
+    } else if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\r') {
+      result += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      AppendEscape(result, "\\x", static_cast<unsigned>(c), 2);
+    } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+               (c >= 0xD800 && c <= 0xDFFF)) {
+      AppendEscape(result, "\\u", static_cast<unsigned>(c), 4);
+    } else {
+      result += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return result;
+}
+
 }  // namespace shotdater

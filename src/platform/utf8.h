@@ -32,4 +32,12 @@ bool AppendUtf16(std::u16string& out, std::string_view text);
 // Everything else stays as it is.
 std::string SanitizedForLog(std::string_view text);
 
+// A file's name as the log shows it, unambiguous and valid UTF-8: a control character becomes
+// an escape (\t, \n, \r; \x1b for the others of U+0000 to U+001F and for U+007F; \u0085 for
+// U+0080 to U+009F, and for the line and paragraph separators U+2028 and U+2029, which break a
+// line in a log view), a byte that begins no UTF-8 character becomes \xff and the like, and a
+// UTF-16 unit that paired with nothing (a Windows name) \ud800. Everything else stays as it is,
+// "\" included, so that paths read as the system writes them.
+std::string EscapedForLog(std::string_view text);
+
 }  // namespace shotdater

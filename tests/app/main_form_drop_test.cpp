@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class DropTest : public ::testing::Test {
   ~DropTest() override { ClearStopRequest(); }
 
   bool SettingsWritten() const {
-    return std::filesystem::exists(test::U8Path(form_.SettingsFile()));
+    return std::filesystem::exists(test::U8Path(settings_ / "shotdater.ini"));
   }
   int Count(const std::string& call) const {
     return static_cast<int>(std::count(form_.calls.begin(), form_.calls.end(), call));
@@ -50,6 +51,28 @@ class DropTest : public ::testing::Test {
   TempFolder settings_;
   FakeMainForm form_{settings_ / "shotdater.ini"};
 };
+
+// The window switches its own busy state: while a batch runs the exit button and the four boxes
+// are off and the hourglass is shown; afterwards all are as they were, the log still on.
+TEST_F(DropTest, TheWindowIsBusyWhileTheBatchRuns) {
+  std::map<Control, bool> enabledWhileBusy;
+  TCursor cursorWhileBusy = crDefault;
+  form_.onProcessMessages = [&] {
+    enabledWhileBusy = form_.enabled;
+    cursorWhileBusy = form_.shownCursor;
+  };
+  form_.DropFiles({photos_.Path()});
+  EXPECT_EQ(enabledWhileBusy, (std::map<Control, bool>{{Control::kExit, false},
+                                                       {Control::kSubDir, false},
+                                                       {Control::kCR2, false},
+                                                       {Control::kBackup, false},
+                                                       {Control::kJPG, false}}));
+  EXPECT_EQ(cursorWhileBusy, crHourGlass);
+  for (const auto& [control, on] : form_.enabled) EXPECT_TRUE(on) << test::ControlName(control);
+  EXPECT_EQ(form_.enabled.size(), 5u);
+  EXPECT_EQ(form_.ScreenCursor(), crDefault);
+  EXPECT_EQ(form_.shownCursor, crDefault);
+}
 
 TEST_F(DropTest, PendingMessagesAfterEveryFileUpdatesMergedFinalStateShown) {
   // Each stamped file takes 3 ms.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -14,7 +15,9 @@
 #include "app/settings.h"
 #include "app/settings_text.h"
 #include "platform/exception.h"
+#include "platform/faults.h"
 #include "platform/language.h"
+#include "support/scoped_faults.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -126,13 +129,13 @@ TEST(FormClose, RewritesInPlaceAndReadsBack) {
   EXPECT_EQ(again.checked, form.checked);
 }
 
-TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndKeysWrittenBefore) {
+TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndTheFileAsItWas) {
   TempFolder folder;
-  const std::string path = folder / "shotdater.ini";
+  const std::string path = folder.Write("shotdater.ini", NewFileText("[System]\nx=9\n"));
   FakeMainForm form(path);
   form.frame = {1, 2};
   form.checked[Control::kSubDir] = true;
-  // The file turns read-only after "sub" is written, when the writer asks for the CR2 box.
+  // The file turns read-only while the writer asks for the boxes: the write is whole or none.
   form.onAskChecked = [&](Control box) {
     if (box == Control::kCR2) {
       std::filesystem::permissions(test::U8Path(path), std::filesystem::perms::owner_read,
@@ -141,7 +144,7 @@ TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndKeysWrittenBefore) {
   };
   EXPECT_FALSE(form.FormClose());
   EXPECT_EQ(form.calls, std::vector<std::string>{"error " + path + " に書き込めません"});
-  EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=1\ny=2\nsub=1\n"));
+  EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=9\n"));
 
   // A later close tries the whole write again.
   form.onAskChecked = nullptr;
@@ -149,6 +152,25 @@ TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndKeysWrittenBefore) {
                                std::filesystem::perm_options::add);
   EXPECT_TRUE(form.FormClose());
   EXPECT_EQ(ReadText(path), NewFileText("[System]\nx=1\ny=2\nsub=1\ncr2=0\njpg=0\nbkup=0\n"));
+}
+
+// A close writes the settings file once, whole: one durable rewrite however many keys it has
+// (a portable copy on a memory stick feels each one), and one read of the file.
+TEST(FormClose, WritesTheFileOnceWithEveryKey) {
+  TempFolder folder;
+  const std::string path =
+      folder.Write("shotdater.ini", std::string("[Other]\na=1\n[System]\nlang=en\nsub=1\n"));
+  FakeMainForm form(path);
+  form.FormCreate();
+  form.frame = {3, 4};
+  test::ScopedFaults faults({});
+  EXPECT_TRUE(form.FormClose());
+  // Each write names its new contents (beside the file first, where the system makes no unnamed
+  // file): the names the file itself got count the writes.
+  const std::vector<std::string> named = faults.Touched(FaultPoint::kName);
+  EXPECT_EQ(std::count(named.begin(), named.end(), path), 1);
+  EXPECT_EQ(ReadText(path),
+            "[Other]\na=1\n[System]\nlang=en\nsub=1\nx=3\ny=4\ncr2=1\njpg=1\nbkup=1\n");
 }
 
 // The key "lang" fixes the language of a window program's texts; the window writes back what it

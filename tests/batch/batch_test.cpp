@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 
@@ -136,7 +137,10 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
-    const std::string extension = UpperCase(ExtractFileExt(c.name));
+    std::string extension = ExtractFileExt(c.name);
+    for (char& letter : extension) {
+      letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
     const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
     const std::string path = Photo(c.name, StillOfKind(extension, heif));
     host_.options[Option::kJpg] = c.jpg;
@@ -213,19 +217,15 @@ TEST_P(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
 }
 
 TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
-  host_.cursor = 7;
   const std::string photo = Photo("a.jpg");
   batch_.WMDropFiles({photo});
   EXPECT_EQ(EventsButMessages(),
-            (std::vector<std::string>{"cursor -11", "enable 0 false", "enable 1 false",
-                                      "enable 2 false", "enable 3 false", "enable 4 false", "clear",
-                                      "repaint", "enable 0 true", "enable 1 true", "enable 2 true",
-                                      "enable 3 true", "enable 4 true", "cursor 7"}));
+            (std::vector<std::string>{"busy true", "clear", "repaint", "busy false"}));
   // The window's messages run right after the photo's lines.
   const auto repaint = std::find(host_.events.begin(), host_.events.end(), "repaint");
   ASSERT_NE(repaint, host_.events.end());
   EXPECT_EQ(*(repaint + 1), "process");
-  EXPECT_EQ(host_.cursor, 7);
+  EXPECT_FALSE(host_.busy);
 }
 
 TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
@@ -249,8 +249,7 @@ TEST_P(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
                            "bad.jpg", "×'0000/00/00 00:00:00' は日付または時刻ではありません",
                            "broken.jpg", "×ファイルが読めません", "good.jpg", kArrow}));
   EXPECT_EQ(MtimeUtc(bad), kOldUtc);
-  EXPECT_EQ(host_.enabled.at(BusyControl::kExit), true);
-  EXPECT_EQ(host_.cursor, crDefault);
+  EXPECT_FALSE(host_.busy);
   // Only the stamped file lets the window repaint and run its messages; with photos in flight
   // they also run while the batch waits for one.
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "repaint"), 1);
@@ -274,7 +273,7 @@ TEST_F(OneAtATimeTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
   batch_.WMDropFiles({first});
   EXPECT_EQ(host_.log, (std::vector<std::string>{"third.cr2", kArrow}));
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 3);
-  EXPECT_EQ(host_.events.back(), "cursor 0");
+  EXPECT_EQ(host_.events.back(), "busy false");
   EXPECT_EQ(MtimeUtc(second), LocalToUtc(2008, 10, 30, 17, 3, 40));
   EXPECT_FALSE(batch_.IsRunning());
 }
@@ -360,7 +359,7 @@ TEST_F(OneAtATimeTest, AStopStartsNoFurtherFileOrFolder) {
     EXPECT_EQ(MtimeUtc(untouched), kOldUtc) << untouched;
   }
   EXPECT_FALSE(batch_.IsRunning());
-  EXPECT_EQ(host_.events.back(), "cursor 0");  // the busy state is left all the same
+  EXPECT_EQ(host_.events.back(), "busy false");  // the busy state is left all the same
 }
 
 }  // namespace

@@ -145,6 +145,40 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
 }
 
+// A name is printed with its control characters and stray bytes escaped, and the photo is still
+// stamped under its real name: the output is byte for byte what the log shows.
+TEST_F(CliTest, NamesArePrintedEscapedAndTreatedUnderTheirRealNames) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+#ifndef _WIN32
+      {"a\n\xC3\x97"
+       "Exif\nb.jpg",
+       "a\\n\xC3\x97"
+       "Exif\\nb.jpg"},
+      {"t\x1b[31m.jpg", "t\\x1b[31m.jpg"},
+#endif
+      {"x\u0085y.jpg", "x\\u0085y.jpg"},
+#ifndef _WIN32
+      {"\xFF.jpg", "\\xff.jpg"},
+#endif
+  };
+  std::string expected = IncludeTrailingPathDelimiter(folder_.MakeFolder("names")) + "を検索\n";
+  for (const Case& c : cases) {
+    const std::string path = folder_.Write("names/" + c.name, MakeJpeg());
+    SetMtimeUtc(path, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+    expected += c.shown + "\n2020/01/02 11:04:06 -> 2008/10/30 17:03:40\n";
+  }
+  EXPECT_EQ(Run({"--no-backup", folder_ / "names"}), kExitOk);
+  EXPECT_EQ(out_.str(), expected);
+  for (const Case& c : cases) {
+    EXPECT_EQ(MtimeUtc(folder_ / ("names/" + c.name)), test::LocalToUtc(2008, 10, 30, 17, 3, 40))
+        << c.shown;
+  }
+}
+
 // The exit status follows what the lines tell, not how they are worded: a backup that could not
 // be made and the CR2 reader's line without a cross both count, a photo stamped does not.
 TEST_F(CliTest, WarningsAndFailuresWithoutACrossExitWithFailures) {

@@ -12,6 +12,38 @@ namespace {
 // U+FFFD, the replacement character.
 constexpr std::string_view kR = "\xEF\xBF\xBD";
 
+// Every control character and every byte that begins no character is shown as an escape, and
+// nothing else is touched; what comes out is valid UTF-8 without a control character.
+TEST(EscapedForLog, ShowsControlsAndStrayBytesAsEscapes) {
+  struct Case {
+    std::string_view name;
+    std::string_view expected;
+  };
+  const std::array<Case, 16> cases{{
+      {"IMG_0001.JPG", "IMG_0001.JPG"},
+      {"写真 📷 é.jpg", "写真 📷 é.jpg"},
+      {"C:\\DCIM\\a\\x41.jpg", "C:\\DCIM\\a\\x41.jpg"},  // a backslash stays as it is
+      {"a\nb", "a\\nb"},
+      {"a\rb\tc", "a\\rb\\tc"},
+      {std::string_view("nul\0.jpg", 8), "nul\\x00.jpg"},
+      {"\x01\x1f", "\\x01\\x1f"},
+      {"esc\x1b[2J", "esc\\x1b[2J"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xC2\x80 \xC2\x85 \xC2\x9F", "c1 \\u0080 \\u0085 \\u009f"},
+      {"\xC2\xA0 stays", "\xC2\xA0 stays"},  // U+00A0 is no control character
+      {"sep\xE2\x80\xA8par\xE2\x80\xA9", "sep\\u2028par\\u2029"},
+      {"latin1-\xE9\xE8", "latin1-\\xe9\\xe8"},
+      {"cut \xE5\x86", "cut \\xe5\\x86"},
+      {"surrogate \xED\xA0\x80", "surrogate \\ud800"},  // a lone UTF-16 unit of a Windows name
+      {"long \xC0\xAF \xFF", "long \\xc0\\xaf \\xff"},
+  }};
+  for (const Case& c : cases) {
+    const std::string shown = EscapedForLog(c.name);
+    EXPECT_EQ(shown, c.expected) << c.name;
+    EXPECT_TRUE(IsValidUtf8(shown)) << c.name;
+  }
+}
+
 TEST(SanitizedForLog, KeepsValidTextAndReplacesEverythingElse) {
   struct Case {
     const char* name;

@@ -14,6 +14,8 @@
 
 namespace shotdater {
 
+const char kSystemLineEnd[] = "\n";
+
 namespace {
 
 // Root passes every access() test, so a folder or file that nobody may write is refused by

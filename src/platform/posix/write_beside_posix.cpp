@@ -36,6 +36,14 @@ bool SetFileTimes(int at, const char* name, const timespec (&times)[2], int flag
       return (name == nullptr ? ::futimens(at, times) : ::utimensat(at, name, times, flags)) == 0;
     case Fault::kIgnored:
       return true;
+    case Fault::kShifted: {
+      timespec shifted[2] = {times[0], times[1]};
+      for (timespec& time : shifted) {
+        if (time.tv_nsec != UTIME_OMIT && time.tv_nsec != UTIME_NOW) time.tv_sec += kShiftSeconds;
+      }
+      return (name == nullptr ? ::futimens(at, shifted) : ::utimensat(at, name, shifted, flags)) ==
+             0;
+    }
     default:
       errno = EIO;
       return false;

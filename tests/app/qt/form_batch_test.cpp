@@ -290,7 +290,7 @@ TEST_F(WindowTest, ASignalEndsTheProgramWithoutWritingTheSettings) {
     if (duringABatch) DropOnto(form, OverTheLog(form), {photos_.Path()});
     bool busyAtTheSignal = false;
     QTimer::singleShot(0, [&] {
-      busyAtTheSignal = form.BatchRunning();
+      busyAtTheSignal = !Idle(form);
       std::raise(SIGTERM);
     });
     EXPECT_EQ(test::RunUntilTheProgramEnds(), 0);

@@ -331,7 +331,7 @@ TEST_F(WindowTest, EndOfTheSessionEndsWithoutWritingTheSettings) {
     Pump(form);
     SetCheck(form.checkBackup, false);
     bool busyAtTheEnd = false;
-    Probe probe([&] { busyAtTheEnd = form.BatchRunning(); });
+    Probe probe([&] { busyAtTheEnd = !Idle(form); });
     if (c.duringABatch) {
       PostMessageW(form.Handle(), WM_DROPFILES,
                    reinterpret_cast<WPARAM>(MakeDrop({photos_.Path()})), 0);
