@@ -26,6 +26,7 @@ constexpr std::int64_t kRecordSize = 10;
 // Cameras nest heaps three deep with a few dozen records; a damaged file is not walked through.
 constexpr int kMaxDepth = 8;
 constexpr int kMaxRecords = 4096;
+constexpr std::int64_t kTail = 64 << 10;
 
 bool IsHeap(std::uint16_t tag) {
   const unsigned type = tag & kTypeBits;
@@ -94,6 +95,11 @@ ReadResult ReadCrwDate(ReadStream& stream) {
   if (fileLength < 0) return Message::kCannotRead;
   if (begin < static_cast<std::int64_t>(header.size()) || begin >= fileLength)
     return Message::kBadExif;
+
+  // Each heap's table lies at its end, the root's at the file's end, and a camera's small heaps
+  // just before it: one read of the file's last part serves the walk, which would otherwise
+  // step backwards through the file one read at a time.
+  if (fileLength - begin > kTail && stream.Seek(fileLength - kTail)) stream.GetC();
 
   std::uint32_t seconds = 0;
   switch (SearchHeap(walk, begin, fileLength - begin, 0, seconds)) {

@@ -11,6 +11,7 @@
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
 #include "platform/read_stream.h"
+#include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/heif_fixtures.h"
 #include "support/show_datetime.h"
@@ -329,6 +330,43 @@ TEST(StillReaders, CutAtEveryByte) {
         EXPECT_FALSE(got.time) << "cut at " << size;
       }
     }
+  }
+}
+
+// A file whose time lies in its first 4 KiB costs one read, as a camera's JPEG does; one whose
+// metadata follows megabytes of image data two, wherever it lies; a CRW, whose heaps' tables
+// lie at their ends, two.
+TEST(StillReaders, ReadCalls) {
+  const Bytes tiff = Tiff();
+  const Bytes image(2 << 20, 0x5A);
+  const struct {
+    const char* name;
+    Reader reader;
+    Bytes bytes;
+    int most;
+  } kFiles[] = {
+      {"NEF", &ReadTiffRawDate, Join({tiff, image}), 1},
+      {"ORF", &ReadTiffRawDate, Join({WithMagic(tiff, 0x4F52), image}), 1},
+      {"TIFF", &ReadTiffImageDate, Join({tiff, image}), 1},
+      {"RAF", &ReadRafDate, MakeRaf(Join({JpegOf({ExifSegment(tiff)}), image})), 1},
+      {"MRW", &ReadMrwDate, Join({MakeMrw(tiff), image}), 1},
+      {"CRW", &ReadCrwDate, MakeCrw(), 1},
+      {"CRW, the image first", &ReadCrwDate,
+       CrwOf(CiffHeap(
+           {{0x2005, image},
+            {0x300A, CiffHeap({{0x0805, Bytes(14, 'C')}, {0x180E, CiffTime(kShotSeconds)}})}})),
+       2},
+      {"PNG", &ReadPngDate, PngOf({PngChunk("eXIf", tiff)}, {PngChunk("IDAT", image)}), 1},
+      {"WebP, EXIF after the image", &ReadWebpDate,
+       WebpOf({WebpChunk("VP8 ", image), WebpChunk("EXIF", tiff)}), 2},
+      {"JPEG XL, Exif after the codestream", &ReadJxlDate,
+       JxlOf({Box("jxlp", image), JxlExifBox(tiff)}), 2},
+      {"AVIF", &ReadHeifDate,
+       MakeHeif({.majorBrand = "avif", .compatible = {"mif1", "avif"}, .imageSize = 2 << 20}), 2},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    EXPECT_LE(ReadsFor(f.reader, f.bytes), f.most);
   }
 }
 
