@@ -40,6 +40,10 @@ class MainForm : public Host, public LogFace {
   // The system asks the program to end (a signal, the end of the session): nothing is written;
   // the program ends now, or once the running batch has stopped at its next safe point.
   void StopRequest();
+  // The movie header time setting, which no box shows: kept from the settings file to the batch
+  // and written back.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { batch_.SetMovieHeaderTime(headerTime); }
+  MovieHeaderTime HeaderTimeOfMovies() const { return batch_.HeaderTimeOfMovies(); }
 
   // Host: what the batch asks of the window, in terms of the primitives.
   bool IsChecked(Option option) const override;

@@ -232,7 +232,10 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
 
 PhotoReader Batch::TypeFilter(std::string_view name) const {
   const FileKind* kind = KindOfName(name);
-  return kind != nullptr && host_.IsChecked(kind->box) ? kind->reader : nullptr;
+  if (kind == nullptr || !host_.IsChecked(kind->box)) return nullptr;
+  if (movieHeaderTime_ == MovieHeaderTime::kLocal && kind->localHeaderReader != nullptr)
+    return kind->localHeaderReader;
+  return kind->reader;
 }
 
 bool Batch::AnyKindChecked() const {

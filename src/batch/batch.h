@@ -8,6 +8,7 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
+#include "exifdate/movie_reader.h"
 #include "platform/file_id.h"
 #include "platform/machine_state.h"
 
@@ -23,9 +24,10 @@ inline constexpr unsigned kJobsOnShare = 16;
 // card or a disk not read since boot is fastest;
 inline constexpr unsigned kJobsFromDevice = 32;
 // photos in memory take microseconds, about what handing one to a worker and back costs, so a
-// few workers pay only with cores to spare: this many, where at least this many cores are free;
-inline constexpr unsigned kJobsWithFreeCores = 4;
-inline constexpr unsigned kFreeCoresForWorkers = 4;
+// few workers pay only with cores to spare: this many, where at least this many cores are free
+// (more workers lost to their own hand-offs on 15 cores);
+inline constexpr unsigned kJobsWithFreeCores = 2;
+inline constexpr unsigned kFreeCoresForWorkers = 3;
 // else one photo after the other (two busy cores; Windows, which tells neither cheaply).
 inline constexpr unsigned kJobsOnLocalDisk = 1;
 // Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep
@@ -53,6 +55,11 @@ class Batch {
 
   bool IsRunning() const { return running_; }
 
+  // How movies' header times are read: as UTC, as the format defines them, unless the user's
+  // camera writes its local time there.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { movieHeaderTime_ = headerTime; }
+  MovieHeaderTime HeaderTimeOfMovies() const { return movieHeaderTime_; }
+
  private:
   // The reader for a file name, or nullptr when no enabled kind matches.
   PhotoReader TypeFilter(std::string_view name) const;
@@ -79,6 +86,7 @@ class Batch {
 
   Host& host_;
   const unsigned jobs_;
+  MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
   bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
   bool running_ = false;

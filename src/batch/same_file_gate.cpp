@@ -15,6 +15,13 @@ void SameFileGate::Begin(Ticket ticket) {
   At(ticket).begun = true;
 }
 
+bool SameFileGate::EarlierIdentified(Ticket ticket) {
+  for (Ticket earlier = first_; earlier < ticket; ++earlier) {
+    if (!At(earlier).identified) return false;
+  }
+  return true;
+}
+
 void SameFileGate::Identify(Ticket ticket, const FileId* id) {
   bool wake = false;
   {
@@ -23,7 +30,9 @@ void SameFileGate::Identify(Ticket ticket, const FileId* id) {
     place.identified = true;
     place.hasId = id != nullptr;
     if (id != nullptr) place.id = *id;
-    wake = waiting_ > 0;
+    // Only a photo whose earlier ones are now all identified can pass: with one of them still
+    // unknown, every later photo keeps waiting, and a wake-up would be for nothing.
+    wake = waiting_ > 0 && EarlierIdentified(ticket);
   }
   if (wake) turn_.notify_all();
 }
@@ -31,6 +40,7 @@ void SameFileGate::Identify(Ticket ticket, const FileId* id) {
 bool SameFileGate::WaitForTurn(Ticket ticket) {
   std::unique_lock lock(mutex_);
   ++waiting_;
+  At(ticket).waits = true;
   turn_.wait(lock, [this, ticket] {
     const Place& place = At(ticket);
     for (Ticket earlier = first_; earlier < ticket; ++earlier) {
@@ -43,6 +53,7 @@ bool SameFileGate::WaitForTurn(Ticket ticket) {
   });
   --waiting_;
   Place& place = At(ticket);
+  place.waits = false;
   place.begun = false;
   const std::vector<FileId>& done = place.doneSinceItsOpen;
   return place.hasId && std::find(done.begin(), done.end(), place.id) != done.end();
@@ -53,6 +64,8 @@ void SameFileGate::Leave(Ticket ticket) {
   {
     const std::lock_guard lock(mutex_);
     Place& place = At(ticket);
+    // Those that wait for this photo: all later ones while it is unknown, else those of its file.
+    wake = !place.identified && EarlierIdentified(ticket);
     place.identified = true;
     place.done = true;
     if (place.hasId) {
@@ -60,13 +73,14 @@ void SameFileGate::Leave(Ticket ticket) {
       for (Ticket later = ticket + 1; later < next_; ++later) {
         Place& other = At(later);
         if (other.begun) other.doneSinceItsOpen.push_back(place.id);
+        if (other.waits && other.hasId && other.id == place.id) wake = true;
       }
     }
     while (!places_.empty() && places_.front().done) {
       places_.pop_front();
       ++first_;
     }
-    wake = waiting_ > 0;
+    wake = wake && waiting_ > 0;
   }
   if (wake) turn_.notify_all();
 }

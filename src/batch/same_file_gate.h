@@ -42,9 +42,12 @@ class SameFileGate {
     bool identified = false;
     bool hasId = false;
     bool done = false;
+    bool waits = false;  // its photo waits for its turn
     FileId id;
     std::vector<FileId> doneSinceItsOpen;
   };
+  // Whether every photo before the ticket's is identified (or done).
+  bool EarlierIdentified(Ticket ticket);
   Place& At(Ticket ticket) { return places_[static_cast<std::size_t>(ticket - first_)]; }
 
   std::mutex mutex_;

@@ -22,13 +22,16 @@ namespace shotdater {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N]\n"
-    "                     [--lang ja|en] PATH...\n"
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-movie] [--no-backup]\n"
+    "                     [--movie-time utc|local] [--jobs N] [--lang ja|en] PATH...\n"
     "Sets the last-modified time of photos to the shot time stored in them: the processed\n"
     "images of any camera, phone or editor (JPEG, MPO, HEIF, AVIF, TIFF, PNG, WebP, JPEG XL)\n"
     "and every maker's raw files. The time is the Exif DateTimeOriginal, else the Exif\n"
     "DateTime, the first that is a date from 1980 to 2107; where the Exif holds neither, the\n"
     "file's XMP (exif:DateTimeOriginal, xmp:CreateDate, photoshop:DateCreated).\n"
+    "Movies (MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:\n"
+    "Apple's creation date with its zone, else Canon's Exif time, else the movie header's\n"
+    "creation time, which the format defines as UTC.\n"
     "The paths are treated like one drop onto the Shotdater window: folders are searched\n"
     "(into their subfolders unless --no-subdirs), and each file of an enabled kind is stamped,\n"
     "after a backup copy beside it (IMG_0001.JPG -> IMG_0001_JPG.bak) unless --no-backup.\n"
@@ -41,6 +44,11 @@ constexpr std::string_view kUsage =
     "                *.srf, *.dng, *.orf, *.rw2, *.rwl, *.pef, *.srw, *.3fr, *.fff, *.iiq,\n"
     "                *.erf, *.mef, *.mos, *.kdc, *.dcr, *.gpr, *.raf, *.mrw\n"
     "  --no-cr2      the same as --no-raw\n"
+    "  --no-movie    leave movies (*.mp4, *.mov, *.m4v, *.3gp, *.3g2, *.crm) alone\n"
+    "  --movie-time utc|local\n"
+    "                read the movie header's time as UTC (the default, as the format\n"
+    "                defines it and phones write it) or as local time, for cameras that\n"
+    "                write their clock's time there\n"
     "  --no-backup   make no backup copies\n"
     "  --jobs N      treat up to N photos at once (1 to 64); the log is the same. Default:\n"
     "                16 when a path lies on a network share, elsewhere 1\n"
@@ -87,8 +95,11 @@ class ConsoleHost : public Host {
  public:
   ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  std::map<Option, bool> options{
-      {Option::kSubDir, true}, {Option::kJpg, true}, {Option::kRaw, true}, {Option::kBackup, true}};
+  std::map<Option, bool> options{{Option::kSubDir, true},
+                                 {Option::kJpg, true},
+                                 {Option::kRaw, true},
+                                 {Option::kBackup, true},
+                                 {Option::kMovie, true}};
   bool sawFailure = false;
   bool warned = false;
 
@@ -130,13 +141,13 @@ class ConsoleHost : public Host {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConsoleHost host(out, err);
-  const std::map<std::string_view, Option> flags{{"--no-subdirs", Option::kSubDir},
-                                                 {"--no-jpeg", Option::kJpg},
-                                                 {"--no-raw", Option::kRaw},
-                                                 {"--no-cr2", Option::kRaw},
-                                                 {"--no-backup", Option::kBackup}};
+  const std::map<std::string_view, Option> flags{
+      {"--no-subdirs", Option::kSubDir}, {"--no-jpeg", Option::kJpg},
+      {"--no-raw", Option::kRaw},        {"--no-cr2", Option::kRaw},
+      {"--no-movie", Option::kMovie},    {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
   unsigned jobs = kDefaultJobs;
+  MovieHeaderTime movieTime = MovieHeaderTime::kUtc;
   bool optionsEnded = false;
   for (auto next = args.begin(); next != args.end(); ++next) {
     const std::string& arg = *next;
@@ -147,6 +158,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "shotdater-cli: --jobs takes a number from 1 to " << kMaxJobs << "\n" << kUsage;
         return kExitUsage;
       }
+    } else if (const auto zone = OptionValue("--movie-time", next, args.end())) {
+      if (*zone != "utc" && *zone != "local") {
+        err << "shotdater-cli: --movie-time takes utc or local\n" << kUsage;
+        return kExitUsage;
+      }
+      movieTime = *zone == "local" ? MovieHeaderTime::kLocal : MovieHeaderTime::kUtc;
     } else if (const auto name = OptionValue("--lang", next, args.end())) {
       const std::optional<Language> language = LanguageNamed(*name);
       if (!language) {
@@ -177,7 +194,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // The window passes over a dropped item that is not there without a line; a script's caller
   // still hears of a mistyped path, on standard error, where the log is not disturbed, and by
   // the status: a share that unmounted itself (sshfs when its server dies) is no success.
-  const bool anyKind = host.options[Option::kJpg] || host.options[Option::kRaw];
+  const bool anyKind =
+      host.options[Option::kJpg] || host.options[Option::kRaw] || host.options[Option::kMovie];
   bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {
@@ -187,6 +205,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   Batch batch(host, jobs);
+  batch.SetMovieHeaderTime(movieTime);
   batch.WMDropFiles(paths);
   const bool logWritten = host.Flush();
   if (!logWritten) {
@@ -202,7 +221,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 Language CliLanguage(const std::vector<std::string>& args) {
   std::optional<Language> chosen;
   for (auto next = args.begin(); next != args.end() && *next != "--"; ++next) {
-    if (OptionValue("--jobs", next, args.end())) continue;  // its number is no option
+    // Their values are no options.
+    if (OptionValue("--jobs", next, args.end()) || OptionValue("--movie-time", next, args.end()))
+      continue;
     if (const auto name = OptionValue("--lang", next, args.end())) {
       if (const auto language = LanguageNamed(*name)) chosen = language;
     }

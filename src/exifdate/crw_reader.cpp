@@ -10,7 +10,7 @@
 #include "exifdate/detail/found_time.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/still_readers.h"
-#include "platform/civil_time.h"
+#include "platform/calendar.h"
 
 namespace shotdater {
 
@@ -113,7 +113,7 @@ ReadResult ReadCrwDate(ReadStream& stream) {
       return Message::kBadExif;
   }
   // The camera's clock counted as if it were UTC: the fields are its local time.
-  return TimeOfFields(FieldsOfSeconds(seconds));
+  return TimeOfFields(UtcOfSeconds(seconds));
 }
 
 }  // namespace shotdater

@@ -4,7 +4,6 @@
 #include "platform/local_time.h"
 
 #include "platform/calendar.h"
-#include "platform/civil_time.h"
 #include "platform/file_instant.h"
 
 namespace shotdater {
@@ -23,11 +22,12 @@ constexpr std::int64_t kAfterFileDates = 4417977600;  // 2110-01-01 00:00:00 UTC
 }  // namespace
 
 TDateTime UtcToLocal(UnixSeconds utc) {
-  return FieldsOfSeconds(utc + LocalOffsetAt(utc));
+  return UtcOfSeconds(utc + LocalOffsetAt(utc));
 }
 
 UnixSeconds LocalToUtc(const TDateTime& local) {
-  const UnixSeconds wall = SecondsOfFields(local);
+  // The local time's fields counted as if they were UTC.
+  const UnixSeconds wall = SecondsOfUtc(local);
   // The offsets in force well before and well after the wall time; a change between them is
   // the only one that can make the wall time ambiguous or missing.
   const int before = LocalOffsetAt(wall - kAroundAChange);

@@ -47,6 +47,7 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kNotPng, kFailure, "×PNGではありません", "×Not a PNG file"},
     MessageEntry{Message::kNotWebp, kFailure, "×WebPではありません", "×Not a WebP file"},
     MessageEntry{Message::kNotJxl, kFailure, "×JPEG XLではありません", "×Not a JPEG XL file"},
+    MessageEntry{Message::kNotMovie, kFailure, "×動画ファイルではありません", "×Not a movie file"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます",
                  "Backup failed, but processing goes on"},
@@ -75,6 +76,8 @@ constexpr std::array kMessages = {
                  "Change image files (JPEG,HEIF,PNG,TIFF…)"},
     MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
                  "Change RAW files (CR2,CR3,NEF,ARW…)"},
+    MessageEntry{Message::kCaptionMovie, kPlain, "動画ファイル(*.MP4,*.MOV)を変更",
+                 "Change movie files (*.MP4,*.MOV)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
 };
 

@@ -45,6 +45,7 @@ enum class Message {
   kNotPng,
   kNotWebp,
   kNotJxl,
+  kNotMovie,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time
@@ -63,6 +64,7 @@ enum class Message {
   kCaptionSubDir,
   kCaptionJpg,
   kCaptionRaw,
+  kCaptionMovie,
   kCaptionBackup,
 };
 

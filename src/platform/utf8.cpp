@@ -81,7 +81,7 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-bool AppendUtf16(std::u16string& out, std::string_view text) {
+bool AppendUtf16(std::u16string& out, std::string_view text, bool surrogates) {
   bool valid = true;
   while (!text.empty()) {
     char32_t codePoint = 0;
@@ -90,7 +90,7 @@ bool AppendUtf16(std::u16string& out, std::string_view text) {
       codePoint = 0xFFFD;
       length = 1;
       valid = false;
-    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF && !surrogates) {
       valid = false;
     }
     if (codePoint >= 0x10000) {
@@ -102,6 +102,21 @@ bool AppendUtf16(std::u16string& out, std::string_view text) {
     text.remove_prefix(length);
   }
   return valid;
+}
+
+void AppendUtf8OfUtf16(std::string& out, std::u16string_view units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size()) {
+      const char32_t low = units[i + 1];
+      if (low >= 0xDC00 && low < 0xE000) {
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    AppendUtf8(out, unit);
+  }
 }
 
 std::string SanitizedForLog(std::string_view text) {

@@ -23,9 +23,16 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Appends the UTF-16 of UTF-8 text, as the wide Win32 functions and UTF-16 files take it. The
 // whole text is converted: a surrogate kept as its own code (see DecodeUtf8) becomes that one unit
-// again, and a byte that begins no character becomes U+FFFD. Returns false when either happened,
-// that is when the text was no valid UTF-8.
-bool AppendUtf16(std::u16string& out, std::string_view text);
+// again, and a byte that begins no character becomes U+FFFD. Returns false when a byte began no
+// character, and, unless surrogates is true, when a surrogate was kept: when the text was no
+// valid UTF-8.
+bool AppendUtf16(std::u16string& out, std::string_view text, bool surrogates = false);
+
+// Appends the UTF-8 of UTF-16 units, the one way back from UTF-16 (system names, UTF-16 files): a
+// pair of surrogates is its code point; a surrogate that pairs with nothing is kept as its own
+// code (as WTF-8 does), so that AppendUtf16 gives back the same units and a name that holds one
+// reaches the same file again.
+void AppendUtf8OfUtf16(std::string& out, std::u16string_view units);
 
 // The text as valid UTF-8 that no log view breaks or colours: every byte that begins no valid
 // UTF-8 character, and every control character and line or paragraph separator, becomes U+FFFD.

@@ -26,6 +26,8 @@ inline const char* ControlName(Control control) {
       return "bkup";
     case Control::kJPG:
       return "jpg";
+    case Control::kMovie:
+      return "mov";
   }
   return "?";
 }
@@ -44,7 +46,8 @@ class FakeMainForm : public WithFakeClock, public MainForm {
   std::map<Control, bool> checked{{Control::kSubDir, false},
                                   {Control::kCR2, false},
                                   {Control::kBackup, false},
-                                  {Control::kJPG, false}};
+                                  {Control::kJPG, false},
+                                  {Control::kMovie, false}};
   std::map<Control, bool> enabled;
   ScreenPoint frame;
   TCursor shownCursor = crDefault;

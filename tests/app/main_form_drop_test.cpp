@@ -34,7 +34,8 @@ class DropTest : public ::testing::Test {
     form_.checked = {{Control::kSubDir, true},
                      {Control::kCR2, true},
                      {Control::kBackup, false},
-                     {Control::kJPG, true}};
+                     {Control::kJPG, true},
+                     {Control::kMovie, true}};
   }
   ~DropTest() override { ClearStopRequest(); }
 
@@ -52,7 +53,7 @@ class DropTest : public ::testing::Test {
   FakeMainForm form_{settings_ / "shotdater.ini"};
 };
 
-// The window switches its own busy state: while a batch runs the exit button and the four boxes
+// The window switches its own busy state: while a batch runs the exit button and the five boxes
 // are off and the hourglass is shown; afterwards all are as they were, the log still on.
 TEST_F(DropTest, TheWindowIsBusyWhileTheBatchRuns) {
   std::map<Control, bool> enabledWhileBusy;
@@ -66,10 +67,11 @@ TEST_F(DropTest, TheWindowIsBusyWhileTheBatchRuns) {
                                                        {Control::kSubDir, false},
                                                        {Control::kCR2, false},
                                                        {Control::kBackup, false},
-                                                       {Control::kJPG, false}}));
+                                                       {Control::kJPG, false},
+                                                       {Control::kMovie, false}}));
   EXPECT_EQ(cursorWhileBusy, crHourGlass);
   for (const auto& [control, on] : form_.enabled) EXPECT_TRUE(on) << test::ControlName(control);
-  EXPECT_EQ(form_.enabled.size(), 5u);
+  EXPECT_EQ(form_.enabled.size(), 6u);
   EXPECT_EQ(form_.ScreenCursor(), crDefault);
   EXPECT_EQ(form_.shownCursor, crDefault);
 }
@@ -132,9 +134,10 @@ TEST_F(DropTest, StopWhileIdleEndsAtOnceWithoutWritingTheSettings) {
   EXPECT_FALSE(SettingsWritten());
 }
 
-TEST_F(DropTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(DropTest, EveryKindOffWarnsAndLeavesTheLog) {
   form_.checked[Control::kJPG] = false;
   form_.checked[Control::kCR2] = false;
+  form_.checked[Control::kMovie] = false;
   form_.AppendLogText({"earlier line"});
   form_.DropFiles({photos_.Path()});
   EXPECT_EQ(form_.calls, std::vector<std::string>{"warning 変換する種類を選択してください"});

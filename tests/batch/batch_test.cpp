@@ -14,6 +14,7 @@
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
+#include "support/movie_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
@@ -153,6 +154,44 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   }
 }
 
+// Movies under a box of their own, in any letter case; the kinds whose recording time is not
+// read (AVCHD, AVI, MPEG) are passed over like any other name.
+TEST_P(BatchTest, MoviesUnderTheMovieBox) {
+  const struct {
+    const char* name;
+    bool movieBox;
+    bool treated;
+  } kCases[] = {
+      {"a.mp4", true, true},      {"b.MOV", true, true},   {"c.M4v", true, true},
+      {"d.3gp", true, true},      {"e.3G2", true, true},   {"f.crm", true, true},
+      {"g.MP4", false, false},    {"h.mov", false, false}, {"i.MTS", true, false},
+      {"j.m2ts", true, false},    {"k.AVI", true, false},  {"l.mpg", true, false},
+      {"m.mp4.bak", true, false},
+  };
+  // The RAW box on, so that a drop with the movie box off still runs.
+  host_.options[Option::kJpg] = false;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Photo(c.name, test::MakeMovie());
+    host_.options[Option::kMovie] = c.movieBox;
+    batch_.WMDropFiles({path});
+    if (c.treated) {
+      ASSERT_EQ(host_.log.size(), 2u);
+      EXPECT_EQ(host_.log[0], c.name);
+      EXPECT_EQ(MtimeUtc(path), test::kRecorded);
+    } else {
+      EXPECT_TRUE(host_.log.empty());
+      EXPECT_EQ(MtimeUtc(path), kOldUtc);
+    }
+  }
+  // The header's time as the camera's local time.
+  const std::string local = Photo("local.MP4", test::MakeMovie());
+  batch_.SetMovieHeaderTime(MovieHeaderTime::kLocal);
+  host_.options[Option::kMovie] = true;
+  batch_.WMDropFiles({local});
+  EXPECT_EQ(MtimeUtc(local), test::LocalToUtc(2019, 8, 10, 17, 32, 26));
+}
+
 // A file goes to the reader of its extension, whatever it holds: a CR2 renamed is no CR3, a
 // JPEG renamed no HEIF.
 TEST_P(BatchTest, FilesGoToTheReaderOfTheirExtension) {
@@ -163,6 +202,7 @@ TEST_P(BatchTest, FilesGoToTheReaderOfTheirExtension) {
   } kFiles[] = {
       {"renamed.CR3", MakeCr2(), "×RAWデータではありません"},
       {"renamed.HEIC", MakeJpeg(), "×HEIFではありません"},
+      {"renamed.MOV", MakeJpeg(), "×動画ファイルではありません"},
   };
   for (const auto& file : kFiles) {
     const std::string renamed = Photo(file.name, file.bytes);
@@ -228,15 +268,23 @@ TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
   EXPECT_FALSE(host_.busy);
 }
 
-TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
+TEST_P(BatchTest, WithEveryKindOffADropOnlyWarns) {
   host_.options[Option::kJpg] = false;
   host_.options[Option::kRaw] = false;
+  host_.options[Option::kMovie] = false;
   host_.log = {"earlier line"};
   const std::string photo = Photo("A/a.jpg");
   batch_.WMDropFiles({folder_ / "A", photo});
   EXPECT_EQ(host_.events,
             std::vector<std::string>{"warning 変換する種類を選択してください|変換エラー"});
   EXPECT_EQ(host_.log, std::vector<std::string>{"earlier line"});
+  EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+
+  // The movie box alone is a kind chosen: the batch runs, and passes over the photo.
+  host_.options[Option::kMovie] = true;
+  host_.events.clear();
+  batch_.WMDropFiles({photo});
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
   EXPECT_EQ(MtimeUtc(photo), kOldUtc);
 }
 

@@ -354,7 +354,7 @@ TEST(JobsOnLocalDisk, FromWhereTheDataIsAndTheFreeCores) {
       {FileData::kFromDevice, 15, kJobsFromDevice},
       {FileData::kInMemory, 1, 1},
       {FileData::kInMemory, 2, 1},
-      {FileData::kInMemory, 3, 1},
+      {FileData::kInMemory, 3, kJobsWithFreeCores},
       {FileData::kInMemory, 4, kJobsWithFreeCores},
       {FileData::kInMemory, 15, kJobsWithFreeCores},
       {FileData::kUnknown, 2, 1},

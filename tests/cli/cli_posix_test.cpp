@@ -138,7 +138,7 @@ TEST(CliExe, UsageErrorsExitWithTwo) {
   const std::array<std::vector<std::string>, 3> cases{{
       {"--no-such-option"},
       {},
-      {"--no-jpeg", "--no-cr2", folder.Path()},
+      {"--no-jpeg", "--no-cr2", "--no-movie", folder.Path()},
   }};
   for (const auto& args : cases) {
     Child child(args, out.Fd());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exifdate/exifdate.h"
+#include "exifdate/movie_reader.h"
 
 namespace shotdater {
 namespace {
@@ -65,6 +66,21 @@ TEST(FileKinds, EachExtensionOnceUpperCaseWithItsBoxAndReader) {
   EXPECT_EQ(KindOfName("x.HEIC")->reader, &ReadHeifDate);
   EXPECT_EQ(KindOfName("x.CR2")->reader, &ReadCr2Date);
   EXPECT_EQ(KindOfName("x.CR3")->reader, &ReadCr3Date);
+  // Movies under their own box, with the reader for local header times beside the UTC one;
+  // nothing else has one.
+  for (const char* movie : {"x.MP4", "x.mov", "x.M4v", "x.3gp", "x.3G2", "x.crm"}) {
+    SCOPED_TRACE(movie);
+    ASSERT_NE(KindOfName(movie), nullptr);
+    EXPECT_EQ(KindOfName(movie)->box, Option::kMovie);
+    EXPECT_EQ(KindOfName(movie)->reader, &ReadMovieDateUtc);
+    EXPECT_EQ(KindOfName(movie)->localHeaderReader, &ReadMovieDateLocal);
+  }
+  for (const FileKind& kind : FileKinds()) {
+    EXPECT_EQ(kind.box == Option::kMovie, kind.localHeaderReader != nullptr) << kind.extension;
+  }
+  for (const char* left : {"x.MTS", "x.m2ts", "x.AVI", "x.mpg", "x.mkv"}) {
+    EXPECT_EQ(KindOfName(left), nullptr) << left;
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 35> cases{{
+  const std::array<Case, 37> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -65,6 +65,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
       {Message::kNotPng, {}, "×PNGではありません", "×Not a PNG file", kFailure},
       {Message::kNotWebp, {}, "×WebPではありません", "×Not a WebP file", kFailure},
       {Message::kNotJxl, {}, "×JPEG XLではありません", "×Not a JPEG XL file", kFailure},
+      {Message::kNotMovie, {}, "×動画ファイルではありません", "×Not a movie file", kFailure},
       {Message::kBackupFailed,
        {},
        "バックアップの作成に失敗しましたが、処理を続けます",
@@ -113,6 +114,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        {},
        "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
        "Change RAW files (CR2,CR3,NEF,ARW…)",
+       kPlain},
+      {Message::kCaptionMovie,
+       {},
+       "動画ファイル(*.MP4,*.MOV)を変更",
+       "Change movie files (*.MP4,*.MOV)",
        kPlain},
       {Message::kCaptionBackup, {}, "バックアップを作成する", "Make backups", kPlain},
   }};

@@ -149,6 +149,46 @@ TEST(AppendUtf16, ConvertsTheWholeTextAndTellsWhetherItWasValid) {
     std::u16string out = u"<";
     EXPECT_EQ(AppendUtf16(out, c.text), c.valid);
     EXPECT_EQ(out, u"<" + c.expected);
+    // Taking surrogates kept as their own code, only bytes that begin nothing are invalid.
+    std::u16string kept;
+    const bool byteBeginsNothing = c.expected.find(u'\uFFFD') != std::u16string::npos;
+    EXPECT_EQ(AppendUtf16(kept, c.text, true), !byteBeginsNothing);
+    EXPECT_EQ(kept, c.expected);
+  }
+}
+
+// The one way back from UTF-16: pairs are their code point, a surrogate that pairs with nothing
+// is kept as its own code, and AppendUtf16 gives back the very units (a Windows name that holds
+// one names the same file again).
+TEST(AppendUtf8OfUtf16, PairsJoinedUnpairedSurrogatesKeptAndTheUnitsComeBack) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    std::string_view expected;
+  };
+  using std::string_view_literals::operator""sv;
+  const std::array<Case, 8> cases{{
+      {"empty", u"", ""sv},
+      {"ASCII and a zero unit", std::u16string(u"a\0b", 3), "a\0b"sv},
+      {"two and three bytes", u"\u00E9\u5199", "é写"sv},
+      {"a pair", u"\xD83D\xDCF7", "📷"sv},
+      {"a high surrogate alone",
+       u"a\xD800"
+       u"b",
+       "a\xED\xA0\x80"
+       "b"sv},
+      {"a high surrogate last", u"a\xD83D", "a\xED\xA0\xBD"sv},
+      {"a low surrogate alone", u"\xDC00x", "\xED\xB0\x80x"sv},
+      {"low before high: two units alone", u"\xDCF7\xD83D", "\xED\xB3\xB7\xED\xA0\xBD"sv},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "<";
+    AppendUtf8OfUtf16(out, c.units);
+    EXPECT_EQ(out, "<" + std::string(c.expected));
+    std::u16string back;
+    EXPECT_TRUE(AppendUtf16(back, c.expected, true));
+    EXPECT_EQ(back, c.units);
   }
 }
 

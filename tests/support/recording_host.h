@@ -13,7 +13,7 @@ namespace shotdater::test {
 class RecordingHost : public Host {
  public:
   RecordingHost() {
-    for (Option o : {Option::kSubDir, Option::kJpg, Option::kRaw, Option::kBackup})
+    for (Option o : {Option::kSubDir, Option::kJpg, Option::kRaw, Option::kBackup, Option::kMovie})
       options[o] = true;
   }
 

@@ -43,7 +43,7 @@ struct ControlClass {
 constexpr int kIdExit = 100;
 constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
-constexpr std::array<ControlClass, 6> kControls = {{
+constexpr std::array<ControlClass, kDesign.size()> kControls = {{
     {Control::kExit, &TformMain::btnExit, kIdExit, L"BUTTON",
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {Control::kStatus, &TformMain::status, 101, L"EDIT",
@@ -54,6 +54,7 @@ constexpr std::array<ControlClass, 6> kControls = {{
     {Control::kCR2, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
     {Control::kBackup, &TformMain::checkBackup, 104, L"BUTTON", kCheckBox, 0},
     {Control::kJPG, &TformMain::checkJPG, 105, L"BUTTON", kCheckBox, 0},
+    {Control::kMovie, &TformMain::checkMovie, 106, L"BUTTON", kCheckBox, 0},
 }};
 
 const ControlClass& ClassOf(Control control) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "exifdate/detail/found_time.h"
-#include "platform/civil_time.h"
+#include "platform/calendar.h"
 
 namespace shotdater::exifdate_detail {
 
@@ -43,14 +43,6 @@ bool Char(std::string_view text, std::size_t& at, std::string_view any) {
   return true;
 }
 
-bool ValidFields(const TDateTime& t) {
-  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > kDays[t.month - 1]) return false;
-  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-  if (t.month == 2 && t.day == 29 && !leap) return false;
-  return t.hour < 24 && t.minute < 60 && t.second < 60;
-}
-
 // An XMP date: YYYY-MM-DD, then optionally Thh:mm, :ss, a fraction, and Z or +hh:mm / -hh:mm.
 // Exif's own form with ":" and " " is taken too, as some writers copy it.
 std::optional<ShotTime> ParseXmpDate(std::string_view text) {
@@ -78,10 +70,10 @@ std::optional<ShotTime> ParseXmpDate(std::string_view text) {
       offset = sign * (hours * 3600 + minutes * 60);
     }
   }
-  if (at != text.size() || !ValidFields(t) || !FileDateHolds(t)) return std::nullopt;
+  if (at != text.size() || !IsCalendarTime(t) || !FileDateHolds(t)) return std::nullopt;
   // The text in the form every reader's text has, so that it reads as the fields do.
   ShotTime time = TimeOfFields(t);
-  if (offset) time.instant = SecondsOfFields(t) - *offset;
+  if (offset) time.instant = SecondsOfUtc(t) - *offset;
   return time;
 }
 

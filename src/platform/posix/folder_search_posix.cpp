@@ -12,13 +12,11 @@
 #include "platform/photo_file.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
+#include "platform/posix/interrupted_posix.h"
 
 namespace shotdater {
 
 namespace {
-
-// A read interrupted again and again is given up as failed rather than tried for ever.
-constexpr int kAttempts = 100;
 
 // Sets errno as the fault would.
 bool Injected(FaultPoint point, const std::string& folder) {
@@ -53,13 +51,11 @@ FolderSearch::FolderSearch(const PhotoFolder& folder) : impl_(std::make_unique<I
 void FolderSearch::Impl::Open(int in, const char* name) {
   // A program started while the listing is open (the window's, on another thread) must not
   // inherit it.
-  int fd = -1;
-  for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
-    fd = Injected(FaultPoint::kListOpen, folder)
-             ? -1
-             : ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno != EINTR) return;
-  }
+  const int fd = posix::Retried([&] {
+    return Injected(FaultPoint::kListOpen, folder)
+               ? -1
+               : ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  });
   if (fd < 0) return;
   dir = ::fdopendir(fd);
   if (dir == nullptr) {
@@ -75,13 +71,13 @@ FolderSearch::~FolderSearch() {
 
 bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  const dirent* found = nullptr;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    // readdir tells the end from an error only by errno.
-    errno = 0;
-    found = Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
-    if (found != nullptr || errno != EINTR) break;
-  }
+  const dirent* found = posix::Retried(
+      [&] {
+        // readdir tells the end from an error only by errno.
+        errno = 0;
+        return Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
+      },
+      [](const dirent* entry) { return entry == nullptr; });
   if (found == nullptr) {
     impl_->failed = errno != 0;
     // What came after a failed read is not trusted to be the rest of the listing.

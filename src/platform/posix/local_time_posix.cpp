@@ -19,6 +19,7 @@
 
 #include "platform/faults.h"
 #include "platform/local_time.h"
+#include "platform/posix/interrupted_posix.h"
 #include "platform/zone_rules.h"
 
 namespace shotdater {
@@ -78,8 +79,8 @@ Read ReadZoneFile(const std::string& path, std::string& data) {
     data.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t have = 0;
     for (;;) {
-      const ssize_t got = ::read(fd, data.data() + have, data.size() - have);
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got =
+          posix::Retried([&] { return ::read(fd, data.data() + have, data.size() - have); });
       if (got < 0) result = Read::kFailed;
       if (got <= 0) break;
       have += static_cast<std::size_t>(got);

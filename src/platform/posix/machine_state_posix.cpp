@@ -1,16 +1,18 @@
 // The machine's state on Linux: a read that answers at once or refuses (RWF_NOWAIT) tells whether
-// a file's first bytes are cached; /proc/loadavg tells how many threads run right now.
+// a file's first bytes are cached; /proc/loadavg tells how many threads run, now and lately.
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/machine_state.h"
+#include "platform/posix/interrupted_posix.h"
 
 namespace shotdater {
 
@@ -19,10 +21,7 @@ FileData FirstBytesOf(const std::string& path) {
   if (fd < 0) return FileData::kUnknown;
   char byte = 0;
   iovec part{&byte, 1};
-  ssize_t got;
-  do {
-    got = ::preadv2(fd, &part, 1, 0, RWF_NOWAIT);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = posix::Retried([&] { return ::preadv2(fd, &part, 1, 0, RWF_NOWAIT); });
   const int error = errno;
   ::close(fd);
   if (got >= 0) return FileData::kInMemory;
@@ -40,13 +39,14 @@ unsigned FreeCores() {
   const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return static_cast<unsigned>(cores);
   char text[128] = {};
-  ssize_t got;
-  do {
-    got = ::read(fd, text, sizeof text - 1);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = posix::Retried([&] { return ::read(fd, text, sizeof text - 1); });
   ::close(fd);
+  // The first field, the threads running or ready over the last minute, catches a load that
+  // comes and goes (a build) where the moment's count may miss it.
   int running = 1;
+  double lastMinute = 0;
   if (got > 0) {
+    lastMinute = std::strtod(text, nullptr);
     const char* at = text;
     for (int field = 0; field < 3 && at != nullptr; ++field) {
       at = std::strchr(at, ' ');
@@ -54,7 +54,8 @@ unsigned FreeCores() {
     }
     if (at != nullptr) running = std::atoi(at);
   }
-  const int free = cores - (running > 1 ? running - 1 : 0);
+  const int busy = std::max(running - 1, static_cast<int>(lastMinute));
+  const int free = cores - busy;
   return free > 1 ? static_cast<unsigned>(free) : 1u;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
 #include "platform/posix/file_mode_posix.h"
+#include "platform/posix/interrupted_posix.h"
 #include "platform/posix/write_beside_posix.h"
 #include "platform/read_stream.h"
 #include "platform/stop.h"
@@ -51,10 +52,8 @@ class DescriptorStream final : public BufferedReadStream {
 
  protected:
   std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
-    ssize_t count;
-    do {
-      count = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count =
+        posix::Retried([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
@@ -77,11 +76,8 @@ ssize_t ReadStep(int in, off_t inOffset, char* buffer, std::size_t length) {
 
 bool WriteAllAt(int out, const char* data, std::size_t size, off_t offset) {
   while (size > 0) {
-    const ssize_t written = ::pwrite(out, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t written = posix::Retried([&] { return ::pwrite(out, data, size, offset); });
+    if (written < 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
     offset += written;
@@ -99,21 +95,21 @@ bool CopyRange(int in, int out, off_t begin, off_t end, std::vector<char>& buffe
   bool inKernel = buffer.empty();
   while (inKernel && inOffset < end) {
     if (StopRequested()) return false;
-    const ssize_t copied =
-        CopyStep(in, inOffset, out, outOffset, std::min<std::size_t>(kCopyChunk, end - inOffset));
+    const ssize_t copied = posix::Retried([&] {
+      return CopyStep(in, inOffset, out, outOffset,
+                      std::min<std::size_t>(kCopyChunk, end - inOffset));
+    });
     if (copied == 0) return false;
-    if (copied < 0 && errno != EINTR) inKernel = false;
+    if (copied < 0) inKernel = false;
   }
   if (!inKernel && buffer.empty()) buffer.resize(1 << 20);
   while (inOffset < end) {
     if (StopRequested()) return false;
-    const ssize_t got =
-        ReadStep(in, inOffset, buffer.data(), std::min<std::size_t>(buffer.size(), end - inOffset));
-    if (got == 0) return false;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t got = posix::Retried([&] {
+      return ReadStep(in, inOffset, buffer.data(),
+                      std::min<std::size_t>(buffer.size(), end - inOffset));
+    });
+    if (got <= 0) return false;
     if (!WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got), inOffset)) return false;
     inOffset += got;
   }
@@ -125,7 +121,11 @@ bool CopyRange(int in, int out, off_t begin, off_t end, std::vector<char>& buffe
 // system cannot tell the holes, the whole file is data.
 bool CopyData(int in, int out, off_t size) {
   std::vector<char> buffer;
+  // A photo's holes, if it has any, could cost its backup less than this: not worth two calls.
+  constexpr off_t kHolesWorthKeeping = 1 << 20;
+  if (size < kHolesWorthKeeping) return CopyRange(in, out, 0, size, buffer);
   off_t at = 0;
+  off_t written = 0;  // where the last range copied ends
   while (at < size) {
     off_t data = ::lseek(in, at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // a hole to the end
@@ -135,11 +135,10 @@ bool CopyData(int in, int out, off_t size) {
     if (hole <= data) return false;  // the file changed under the copy
     if (!CopyRange(in, out, data, hole, buffer)) return false;
     at = hole;
+    written = hole;
   }
-  // A hole at the end is made by the length alone.
-  struct stat written {};
-  if (::fstat(out, &written) != 0) return false;
-  return written.st_size == size || ::ftruncate(out, size) == 0;
+  // A hole at the end is made by the length alone; the copy is a new, empty file.
+  return written == size || ::ftruncate(out, size) == 0;
 }
 
 // Copies the whole of in, of the given size, to out. A clone shares the blocks on file systems
@@ -253,11 +252,7 @@ class PosixPhotoFile final : public PhotoFile {
 };
 
 int OpenAt(int folder, const char* name, int access) {
-  int fd;
-  do {
-    fd = ::openat(folder, name, access | kOpenFlags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return posix::Retried([&] { return ::openat(folder, name, access | kOpenFlags); });
 }
 
 // follow: whether a link in the name's place is followed: a dropped file's is (the user chose
@@ -298,12 +293,9 @@ std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
 PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1) {
   const posix::AtPath place(path_);
   if (!place.Ok()) return;
-  int fd;
-  do {
-    // O_PATH: the folder is only passed through, never read, so search permission is enough.
-    fd = ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  handle_ = fd;
+  // O_PATH: the folder is only passed through, never read, so search permission is enough.
+  handle_ = posix::Retried(
+      [&] { return ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
 std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& parent,
@@ -315,12 +307,11 @@ std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& paren
       InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
     return nullptr;
   }
-  int fd;
-  do {
-    // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
-    fd = ::openat(static_cast<int>(parent.handle_), name.c_str(),
-                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
+  const int fd = posix::Retried([&] {
+    return ::openat(static_cast<int>(parent.handle_), name.c_str(),
+                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  });
   if (fd < 0) {
     if (errno == ELOOP || errno == ENOTDIR) outcome = Sub::kReplaced;
     return nullptr;

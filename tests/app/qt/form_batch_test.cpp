@@ -86,12 +86,13 @@ TEST_F(WindowTest, DropOnTheLogRunsABatchAndLeavesTheBusyState) {
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(photos_ / "single_jpeg.bak")));
 }
 
-TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   const std::string photo = photos_.Write("IMG_0001.JPG", test::MakeJpeg());
   const std::time_t before = ModifiedTime(photo);
   TformMain form;
   form.checkJPG->setChecked(false);
   form.checkCR2->setChecked(false);
+  form.checkMovie->setChecked(false);
   form.status->setPlainText(QStringLiteral("earlier line"));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -101,7 +101,7 @@ TEST_F(WindowTest, DropOfJapaneseNamesRunsABatchAndLeavesTheBusyState) {
   EXPECT_EQ(test::MtimeUtc(korean), test::LocalToUtc(2010, 5, 6, 7, 8, 10));
 }
 
-TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   const std::string photo = photos_.Write("表.JPG", test::MakeJpeg());
   const std::int64_t before = test::MtimeUtc(photo);
   TformMain form(SettingsFile());
@@ -109,6 +109,7 @@ TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
   Pump(form);
   SetCheck(form.checkJPG, false);
   SetCheck(form.checkCR2, false);
+  SetCheck(form.checkMovie, false);
   SetWindowTextW(form.status, L"earlier line");
 
   BoxAnswerer answerer;
