@@ -32,6 +32,10 @@ class OnExit {
   F f_;
 };
 
+// How many photos of a folder on a local disk are handed in between two choices of how many are
+// in flight: a choice costs about the system calls of one photo.
+constexpr std::size_t kPhotosBetweenChoices = 256;
+
 }  // namespace
 
 void Batch::WMDropFiles(const std::vector<std::string>& paths) {
@@ -193,14 +197,18 @@ void Batch::WalkFolder(const std::string& path) {
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
   std::shared_ptr<const PhotoFolder> photoFolder;
+  std::size_t sinceChosen = 0;
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
     if (Reader reader = TypeFilter(name)) {
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       if (!photoFolder) {
-        ChooseInFlight(job.path);
         photoFolder = std::make_shared<const PhotoFolder>(folder);
+        sinceChosen = 0;
       }
+      // A folder's photos need not all be where its first one is (some viewed already, some
+      // copied since): asked again now and then.
+      if (sinceChosen++ % kPhotosBetweenChoices == 0) ChooseInFlight(job.path);
       job.folder = photoFolder;
       // The backup's name is asked for only where it tells something.
       if ((backups && listingTells) || !leftovers.Empty()) {
