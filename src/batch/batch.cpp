@@ -32,6 +32,10 @@ class OnExit {
   F f_;
 };
 
+// How many photos of a folder on a local disk are handed in between two choices of how many are
+// in flight: a choice costs about the system calls of one photo.
+constexpr std::size_t kPhotosBetweenChoices = 256;
+
 }  // namespace
 
 void Batch::WMDropFiles(const std::vector<std::string>& paths) {
@@ -202,15 +206,14 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
   const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
-  bool chosen = false;
+  std::size_t sinceChosen = 0;
   listing.Each([&](std::string_view name, bool) {
     if (StopRequested()) return false;
     if (PhotoReader reader = TypeFilter(name)) {
       PhotoJob job(folder + std::string(name), std::string(name), reader);
-      if (!chosen) {
-        ChooseInFlight(job.path);
-        chosen = true;
-      }
+      // A folder's photos need not all be where its first one is (some viewed already, some
+      // copied since): asked again now and then.
+      if (sinceChosen++ % kPhotosBetweenChoices == 0) ChooseInFlight(job.path);
       job.folder = held;
       // The backup's name is made here only where the listing needs it.
       std::string backup;
