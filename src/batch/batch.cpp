@@ -5,6 +5,7 @@
 
 #include "batch/folder_listing.h"
 #include "batch/photos_in_flight.h"
+#include "batch/tally.h"
 #include "platform/file_id.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -41,6 +42,7 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     return;
   }
   running_ = true;
+  ClearBatchStop();
   // Workers render dates while the window's messages run; a change of the regional settings
   // meanwhile waits for the end of the batch.
   const unsigned jobs = JobsFor(paths);
@@ -48,17 +50,33 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
   if (jobs > 1) holdFormat.emplace();
   PhotosInFlight photos(host_, jobs);
   photos_ = &photos;
-  OnExit stop([this] {
+  ran_ = false;
+  tookAny_ = false;
+  OnExit stop([this, &photos] {
+    tally_ = photos.Tally();
+    stopped_ = BatchStopRequested();
     photos_ = nullptr;
     running_ = false;
     heldDrops_.clear();
   });
-  RunDrop(paths);
-  while (!heldDrops_.empty() && !StopRequested()) {
+  RunDrop(paths, true);
+  while (!heldDrops_.empty() && !BatchStopRequested()) {
     const std::vector<std::string> next = std::move(heldDrops_.front());
     heldDrops_.pop_front();
-    RunDrop(next);
+    RunDrop(next, false);
   }
+}
+
+void Batch::Stop() {
+  if (running_) RequestBatchStop();
+}
+
+std::size_t Batch::PhotosDone() const {
+  return photos_ ? photos_->Tally().Photos() : tally_.Photos();
+}
+
+void Batch::LogSummary(LineSink& log) const {
+  if (ran_) shotdater::LogSummary(log, tally_, stopped_);
 }
 
 unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
@@ -69,7 +87,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
   return kJobsOnLocalDisk;
 }
 
-void Batch::RunDrop(const std::vector<std::string>& paths) {
+void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
   if (!host_.IsChecked(Option::kRaw) && !host_.IsChecked(Option::kJpg)) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
@@ -80,8 +98,14 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
     SetControlsEnabled(true);
     EndBusyCursor();
   });
-  host_.ClearLog();
+  // A drop held while a batch ran keeps that batch's lines: what happened stays readable.
+  if (first) {
+    host_.ClearLog();
+  } else {
+    Log(*photos_, Message::kDropSeparator);
+  }
   ForgetDropFolders();
+  ran_ = true;
   TreatPaths(paths);
   // Also after a stop: the photos in flight finish, and their lines belong to the log.
   photos_->WriteAll();
@@ -89,9 +113,10 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
 
 void Batch::TreatPaths(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    if (StopRequested()) return;
+    if (BatchStopRequested()) return;
     const PathKind kind = KindOfPath(path);
     if (kind == PathKind::kFolder) {
+      tookAny_ = true;
       WalkFolder(path);
       continue;
     }
@@ -106,8 +131,13 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     if (kind != PathKind::kFile) continue;
     const std::string name = ExtractFileName(path);
     if (Reader reader = TypeFilter(name)) {
+      tookAny_ = true;
       NoteDroppedFile(path.substr(0, path.size() - name.size()));
       FileStep(PhotoJob(path, name, reader));
+    } else {
+      // A dropped file is answered, even when it is nothing to change; files met in a folder
+      // are not, or a folder of mixed files would bury its photos' lines.
+      Log(*photos_, Message::kNotAKind, {name.empty() ? path : name});
     }
   }
 }
@@ -157,7 +187,7 @@ void Batch::WalkFolder(const std::string& path) {
     bool stopped = false;
     listing.Each([&](std::string_view name, bool isFolder) {
       if (!isFolder) return true;
-      if (StopRequested()) {
+      if (BatchStopRequested()) {
         stopped = true;
         return false;
       }
@@ -167,7 +197,7 @@ void Batch::WalkFolder(const std::string& path) {
     if (stopped) return;
   }
 
-  if (StopRequested()) return;
+  if (BatchStopRequested()) return;
   Log(*photos_, Message::kFolderSearched, {folder});
   // The subfolders' lines came before this folder's: its failure is told right under its line.
   const bool toldEarly = listing.Failed() && host_.IsChecked(Option::kSubDir);
@@ -182,7 +212,7 @@ void Batch::WalkFolder(const std::string& path) {
   std::shared_ptr<const PhotoFolder> photoFolder;
   const PhotosInFlight::Run run(*photos_);
   listing.Each([&](std::string_view name, bool) {
-    if (StopRequested()) return false;
+    if (BatchStopRequested()) return false;
     if (Reader reader = TypeFilter(name)) {
       if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
@@ -199,7 +229,7 @@ void Batch::WalkFolder(const std::string& path) {
     }
     return true;
   });
-  if (listing.Failed() && !toldEarly && !StopRequested()) {
+  if (listing.Failed() && !toldEarly && !BatchStopRequested()) {
     Log(*photos_, Message::kFolderUnreadable);
   }
 }

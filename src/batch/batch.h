@@ -8,6 +8,7 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
+#include "batch/tally.h"
 #include "exifdate/exifdate.h"
 #include "platform/file_id.h"
 
@@ -35,10 +36,21 @@ class Batch {
   explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
-  // within the host's ProcessMessages) is held and runs after it, in arrival order. Once a stop
-  // is requested, no further file or folder is started, and held drops are dropped; photos
+  // within the host's ProcessMessages) is held and runs after it, in arrival order, its lines
+  // below a separator. Once a stop is requested (Stop, or the
+  // program's), no further file or folder is started, and held drops are dropped; photos
   // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
+  // The user's stop of the running batch; nothing when none runs.
+  void Stop();
+  // Photos of the running (or the last) batch written out so far, held drops included.
+  std::size_t PhotosDone() const;
+  // The last batch's summary line, its held drops included, once it is over: what it changed,
+  // what failed, and whether it was stopped. Nothing when it treated nothing (the warning).
+  void LogSummary(LineSink& log) const;
+  const BatchTally& LastTally() const { return tally_; }
+  // Whether the last batch took any dropped item: a folder, or a file of a chosen kind.
+  bool TookAnything() const { return tookAny_; }
 
   void SetControlsEnabled(bool enabled);
   void BeginBusyCursor();
@@ -51,7 +63,8 @@ class Batch {
   // The reader for a file name, or nullptr when no enabled kind matches.
   Reader TypeFilter(std::string_view name) const;
   void FileStep(PhotoJob job);
-  void RunDrop(const std::vector<std::string>& paths);
+  // first: the drop that started the batch, which empties the log.
+  void RunDrop(const std::vector<std::string>& paths, bool first);
   unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
   void WalkFolder(const std::string& path);
@@ -73,6 +86,10 @@ class Batch {
   std::set<FileId> dropFolders_;
   bool dropFoldersKnown_ = true;
   std::string lastDroppedFolder_;
+  BatchTally tally_;
+  bool stopped_ = false;
+  bool ran_ = false;  // the last batch got past the warning
+  bool tookAny_ = false;
 };
 
 }  // namespace shotdater

@@ -65,7 +65,10 @@ PhotosInFlight::~PhotosInFlight() {
 
 void PhotosInFlight::Treat(PhotoJob job) {
   if (jobs_ == 1) {
-    if (TreatPhoto(job, host_)) {
+    PhotoLines lines(host_);
+    const bool stamped = TreatPhoto(job, lines);
+    tally_.Count(lines, stamped, false);
+    if (stamped) {
       host_.Repaint();
       host_.ProcessMessages();
     }
@@ -153,7 +156,7 @@ void PhotosInFlight::WorkerLoop() {
 
 void PhotosInFlight::Work(Entry& entry) {
   // A photo not yet begun when a stop is requested is not begun at all; those under way finish.
-  if (!StopRequested()) {
+  if (!BatchStopRequested()) {
     try {
       // Where the system allows, the photo is opened first and tells which file it is from
       // the open, with no call of its own; elsewhere its path is asked.
@@ -247,8 +250,14 @@ void PhotosInFlight::WriteFinished() {
       if (entries_.empty() || !entries_.front().done) return;
       first = &entries_.front();
     }
-    first->lines.WriteTo(host_);
     const bool stamped = first->stamped;
+    if (first->isPhoto) {
+      PhotoLines lines(host_);
+      first->lines.WriteTo(lines);
+      tally_.Count(lines, stamped, false);
+    } else {
+      first->lines.WriteTo(host_);
+    }
     const std::exception_ptr error = first->error;
     {
       const std::unique_lock lock = Lock();

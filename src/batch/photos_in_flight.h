@@ -43,6 +43,7 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
+#include "batch/tally.h"
 #include "platform/file_id.h"
 
 namespace shotdater {
@@ -67,6 +68,8 @@ class PhotosInFlight final : public LineSink {
   void AppendLine(LineKind kind, const std::string& text) override;
   // Waits for every photo in flight and writes the lines still held.
   void WriteAll();
+  // The photos written out so far, by how they ended.
+  const BatchTally& Tally() const { return tally_; }
 
   // While one lasts, the photos handed in come one right after the other (a folder's listing,
   // read already): idle workers are woken once a few wait for them, not for each photo, and at
@@ -134,6 +137,7 @@ class PhotosInFlight final : public LineSink {
   bool noMoreWorkers_ = false;  // the system refused a thread: none is asked for again
   bool inARun_ = false;         // the batch's thread is handing in a Run (its own flag)
   std::vector<std::thread> workers_;
+  BatchTally tally_;  // the batch's thread's alone
 };
 
 }  // namespace shotdater

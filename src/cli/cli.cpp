@@ -44,9 +44,12 @@ constexpr std::string_view kUsage =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 all went well, 1 the log has a failure line or could not be written, or\n"
-    "a path given does not exist, 2 usage error, or TZ names a time zone whose data cannot be\n"
-    "read (nothing touched), 128+N stopped by signal N (the photo being copied keeps its time).\n";
+    "The log ends with a summary line: how many photos were changed, failed, were unchanged.\n"
+    "\n"
+    "Exit status: 0 all went well, 1 the log has a failure line or could not be written, a\n"
+    "path given does not exist, or nothing given could be treated, 2 usage error, or TZ names\n"
+    "a time zone whose data cannot be read (nothing touched), 128+N stopped by signal N (the\n"
+    "photo being copied keeps its time).\n";
 
 // More would only hold more files open: a network share is kept busy by far fewer.
 constexpr unsigned kMaxJobs = 64;
@@ -187,6 +190,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   Batch batch(host, jobs);
   batch.WMDropFiles(paths);
+  batch.LogSummary(host);
   const bool logWritten = host.Flush();
   if (!logWritten) {
     err << "shotdater-cli: cannot write the log";
@@ -195,7 +199,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
-  return host.sawFailure || missing || !logWritten ? kExitFailures : kExitOk;
+  // Nothing it was given could be treated (a file of no chosen kind, a mistyped path): no
+  // success either.
+  const bool nothingTaken = !batch.TookAnything();
+  return host.sawFailure || missing || nothingTaken || !logWritten ? kExitFailures : kExitOk;
 }
 
 Language CliLanguage(const std::vector<std::string>& args) {

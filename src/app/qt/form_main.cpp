@@ -4,11 +4,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QFont>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -80,7 +84,9 @@ void TformMain::BuildControls() {
       button->setText(FromUtf8(DesignText(design.control)));
     }
   }
-  connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+  connect(btnExit, &QPushButton::clicked, this, [this] {
+    if (btnExitClick()) close();
+  });
 
   status->setPlainText(FromUtf8(DesignText(Control::kStatus)));
   status->setReadOnly(true);
@@ -94,6 +100,10 @@ void TformMain::BuildControls() {
   // Drops onto the log go to the window like drops anywhere else.
   status->setAcceptDrops(false);
   status->viewport()->setAcceptDrops(false);
+  status->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(status, &QWidget::customContextMenuRequested, this, &TformMain::ShowLogMenu);
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  connect(save, &QShortcut::activated, this, [this] { SaveLogClick(); });
 
   // The design's widths assume a narrower font than a Japanese desktop font at this height.
   for (const ControlDesign& design : kDesign) {
@@ -131,6 +141,34 @@ QCheckBox* TformMain::Box(Control box) const {
     default:
       return checkSubDir;
   }
+}
+
+void TformMain::ShowLogMenu(const QPoint& at) {
+  std::unique_ptr<QMenu> menu(status->createStandardContextMenu(at));
+  menu->addSeparator();
+  QAction* save = menu->addAction(FromUtf8(MessageText(Message::kMenuSaveLog)));
+  connect(save, &QAction::triggered, this, [this] { SaveLogClick(); });
+  menu->exec(status->viewport()->mapToGlobal(at));
+}
+
+void TformMain::SetText(Control control, const std::string& text) {
+  if (auto* button = qobject_cast<QAbstractButton*>(Widget(control))) {
+    button->setText(FromUtf8(text));
+  }
+}
+
+std::optional<std::string> TformMain::AskSaveLogPath() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, FromUtf8(MessageText(Message::kSaveLogTitle)), QStringLiteral("shotdater-log.txt"),
+      FromUtf8(MessageText(Message::kSaveLogFilter)));
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
+
+std::string TformMain::LogText() const {
+  const QString text = status->toPlainText();
+  if (text.isEmpty()) return {};
+  return (text + QChar('\n')).toUtf8().toStdString();
 }
 
 void TformMain::SetCaption(const std::string& caption) {

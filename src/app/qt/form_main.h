@@ -55,6 +55,9 @@ class TformMain : public QWidget, public MainForm {
   void EndProgram() override;
   void ProcessMessages() override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
+  void SetText(Control control, const std::string& text) override;
+  std::optional<std::string> AskSaveLogPath() override;
+  std::string LogText() const override;
 
   // LogFace
   void ClearLogText() override;
@@ -75,6 +78,8 @@ class TformMain : public QWidget, public MainForm {
   QWidget* Widget(Control control) const;
   QCheckBox* Box(Control box) const;
   void BuildControls();
+  // The log's menu: the edit's own (copy, select all) and the save.
+  void ShowLogMenu(const QPoint& at);
   void PlaceAfterTheWindowManager();
   void MoveFrame(ScreenPoint frame);
   // Moves the frame there, or onto the nearest screen when its title bar would be out of reach.
