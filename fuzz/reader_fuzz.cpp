@@ -1,4 +1,5 @@
 #include "reader_fuzz.h"
+#include "platform/date_parse.h"
 #include "platform/read_stream.h"
 
 #include <cstdio>
@@ -11,21 +12,11 @@ namespace shotdater::fuzz {
 
 namespace {
 
-void Require(bool condition, const char* rule, int result) {
+void Require(bool condition, const char* rule, const std::string& what) {
   if (condition) return;
-  std::fprintf(stderr, "reader broke a rule: %s (result %d)\n", rule, result);
+  std::fprintf(stderr, "reader broke a rule: %s (%s)\n", rule, what.c_str());
   std::abort();
 }
-
-class Log : public LineSink {
- public:
-  std::vector<std::string> lines;
-  void AppendLine(LineKind kind, const std::string& line) override {
-    // Every line a reader writes tells of its failure.
-    Require(kind == LineKind::kFailure, "a reader's line is a failure", 0);
-    lines.push_back(line);
-  }
-};
 
 }  // namespace
 
@@ -44,24 +35,23 @@ void WriteSeeds(int argc, char** argv, const std::vector<Seed>& seeds) {
   }
 }
 
-void FuzzReader(StreamReader reader, const FailureLines& lines, const std::uint8_t* data,
+void FuzzReader(PhotoReader reader, const FailureLines& lines, const std::uint8_t* data,
                 std::size_t size) {
-  Log log;
-  DateText text = "1999/12/31 23:59:58";  // left from the file before
   const auto stream = MemoryReadStream(data, size);
-  const int result = reader(stream.get(), text, log);
-
-  Require(text.size() <= kDateTextMax, "DateText longer than 31 bytes", result);
-  Require(text.find('\0') == DateText::npos, "zero byte in DateText", result);
-  if (result == 0) {
-    Require(log.lines.empty(), "log line on success", result);
+  const ReadResult result = reader(*stream);
+  if (!result) {
+    const std::string line = MessageText(result.Failure());
+    Require(KindOf(result.Failure()) == LineKind::kFailure, "a reader's line is a failure", line);
+    Require(lines.count(line) == 1, "a line the reader has no step for", line);
     return;
   }
-  Require(log.lines.size() == 1, "not exactly one log line on failure", result);
-  Require(text.empty(), "DateText not empty on failure", result);
-  const auto line = lines.find(result);
-  Require(line != lines.end(), "unknown result code", result);
-  Require(log.lines.front() == line->second, "wrong line for the result code", result);
+  const ShotTime& time = result.Time();
+  Require(time.text.size() <= kDateTextMax, "date text longer than 31 bytes", time.text);
+  Require(time.text.find('\0') == DateText::npos, "zero byte in the date text", time.text);
+  TDateTime parsed;
+  const bool parses = TryStrToDateTime(time.text, parsed);
+  Require(parses == time.local.has_value() && (!parses || *time.local == parsed),
+          "a local time that is not the text's", time.text);
 }
 
 }  // namespace shotdater::fuzz

@@ -4,11 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "exifdate/exifdate.h"
+#include "exifdate/kinds.h"
 #include "platform/read_stream.h"
 
 namespace shotdater::fuzz {
@@ -20,15 +21,14 @@ using Seed = std::vector<std::uint8_t>;
 // that pass every step. Nothing is written when no folder is named.
 void WriteSeeds(int argc, char** argv, const std::vector<Seed>& seeds);
 
-// One reader over a stream, the same code that runs after a file's open.
-using StreamReader = int (*)(ReadStream* stream, DateText& dateText, LineSink& log);
-// The line that goes with each failure code.
-using FailureLines = std::map<int, std::string>;
+// The lines of the messages a reader may fail with.
+using FailureLines = std::set<std::string>;
 
 // Runs the reader over the bytes and aborts, so that libFuzzer keeps the input, when the call
-// breaks a rule: 0 exactly when no line was written; on failure exactly one line, the one for
-// its code, and DateText empty; DateText at most 31 bytes and without a zero byte.
-void FuzzReader(StreamReader reader, const FailureLines& lines, const std::uint8_t* data,
+// breaks a rule: a failure is a failure line among the reader's own; a shot time's text is at
+// most 31 bytes without a zero byte, and its local time is the text parsed, or none exactly when
+// the text does not parse.
+void FuzzReader(PhotoReader reader, const FailureLines& lines, const std::uint8_t* data,
                 std::size_t size);
 
 }  // namespace shotdater::fuzz

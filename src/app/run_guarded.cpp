@@ -8,14 +8,7 @@
 namespace shotdater {
 
 std::string ErrorBoxText() {
-  try {
-    throw;
-  } catch (const Exception& error) {
-    return error.Message();
-  } catch (...) {
-    // Whatever else was thrown stands for an error without a message of its own.
-    return {};
-  }
+  return CurrentErrorText();
 }
 
 int RunGuarded(const std::function<void()>& program,

@@ -10,8 +10,8 @@ namespace shotdater {
 // The application's title: the caption of the error box.
 inline constexpr char kApplicationTitle[] = "Shotdater";
 
-// The text of the error box for the exception being handled: the message of an Exception,
-// nothing for any other thrown object. Call it only from within a catch block.
+// The text of the error box for the exception being handled (CurrentErrorText): never an empty
+// box. Call it only from within a catch block.
 std::string ErrorBoxText();
 
 // A window program's run: StartUp, then the program, inside one guard. An exception that leaves

@@ -88,7 +88,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
-  if (!host_.IsChecked(Option::kRaw) && !host_.IsChecked(Option::kJpg)) {
+  if (!AnyKindChecked()) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
@@ -130,7 +130,7 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     }
     if (kind != PathKind::kFile) continue;
     const std::string name = ExtractFileName(path);
-    if (Reader reader = TypeFilter(name)) {
+    if (PhotoReader reader = TypeFilter(name)) {
       tookAny_ = true;
       NoteDroppedFile(path.substr(0, path.size() - name.size()));
       FileStep(PhotoJob(path, name, reader));
@@ -213,19 +213,20 @@ void Batch::WalkFolder(const std::string& path) {
   const PhotosInFlight::Run run(*photos_);
   listing.Each([&](std::string_view name, bool) {
     if (BatchStopRequested()) return false;
-    if (Reader reader = TypeFilter(name)) {
+    if (PhotoReader reader = TypeFilter(name)) {
       if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       job.folder = photoFolder;
-      // The backup's name is asked for only where it tells something.
+      // The backup's name is made here only where the listing needs it.
+      std::string backup;
       if ((backups && listingTells) || !leftovers.Empty()) {
-        const std::string backup = BackupName(job.logName);
+        backup = BackupName(job.logName);
         if (backups && listingTells && !listing.MayHold(backup)) {
           job.earlierBackup = Earlier::kNotListed;
         }
         job.leftovers = leftovers.Of(backup);
       }
-      FileStep(std::move(job));
+      FileStep(std::move(job), backup);
     }
     return true;
   });
@@ -234,23 +235,25 @@ void Batch::WalkFolder(const std::string& path) {
   }
 }
 
-Batch::Reader Batch::TypeFilter(std::string_view name) const {
-  const std::string extension = UpperCase(FileExtOf(name));
-  // The JPEG box covers a camera's processed image, JPEG or, from phones and from cameras that
-  // shoot HDR, HEIF.
-  if (host_.IsChecked(Option::kJpg)) {
-    if (extension == ".JPG" || extension == ".JPEG") return &ReadJpegDate;
-    if (extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF") return &ReadHeifDate;
-  }
-  // The RAW box covers Canon's raw files of both generations.
-  if (host_.IsChecked(Option::kRaw) && extension == ".CR2") return &ReadCr2Date;
-  if (host_.IsChecked(Option::kRaw) && extension == ".CR3") return &ReadCr3Date;
-  return nullptr;
+PhotoReader Batch::TypeFilter(std::string_view name) const {
+  const FileKind* kind = KindOfName(name);
+  return kind != nullptr && host_.IsChecked(kind->box) ? kind->reader : nullptr;
 }
 
-void Batch::FileStep(PhotoJob job) {
+bool Batch::AnyKindChecked() const {
+  for (const FileKind& kind : FileKinds()) {
+    if (host_.IsChecked(kind.box)) return true;
+  }
+  return false;
+}
+
+void Batch::FileStep(PhotoJob job, const std::string& backupName) {
   // The backup option is read now, on the batch's thread, as the photo's turn comes.
-  job.makeBackup = host_.IsChecked(Option::kBackup);
+  if (host_.IsChecked(Option::kBackup)) {
+    job.backup = backupName.empty()
+                     ? BackupName(job.path)
+                     : job.path.substr(0, job.path.size() - job.logName.size()) + backupName;
+  }
   photos_->Treat(std::move(job));
 }
 

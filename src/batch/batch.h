@@ -9,7 +9,6 @@
 #include "batch/host.h"
 #include "batch/photo_work.h"
 #include "batch/tally.h"
-#include "exifdate/exifdate.h"
 #include "platform/file_id.h"
 
 namespace shotdater {
@@ -59,10 +58,12 @@ class Batch {
   bool IsRunning() const { return running_; }
 
  private:
-  using Reader = PhotoReader;
   // The reader for a file name, or nullptr when no enabled kind matches.
-  Reader TypeFilter(std::string_view name) const;
-  void FileStep(PhotoJob job);
+  PhotoReader TypeFilter(std::string_view name) const;
+  // Whether the box of any kind is checked.
+  bool AnyKindChecked() const;
+  // backupName: the backup's name beside the photo, when the batch has made it already.
+  void FileStep(PhotoJob job, const std::string& backupName = {});
   // first: the drop that started the batch, which empties the log.
   void RunDrop(const std::vector<std::string>& paths, bool first);
   unsigned JobsFor(const std::vector<std::string>& paths) const;

@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "exifdate/kinds.h"
 #include "platform/log.h"
 
 namespace shotdater {
-
-// The four option check boxes of the main window. kRaw is the RAW box: Canon raw files of both
-// generations, CR2 and CR3.
-enum class Option { kSubDir, kJpg, kRaw, kBackup };
 
 // The five controls that the busy state disables, in the order in which they are switched.
 enum class BusyControl { kExit, kSubDir, kJpg, kRaw, kBackup };

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/exception.h"
 #include "platform/photo_file.h"
 #include "stamp/stamp.h"
 
@@ -23,18 +22,18 @@ bool TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink&
   // backups are on. A removal that fails leaves the file to a later run.
   for (const std::string& leftover : job.leftovers) job.folder->RemoveLeftover(leftover);
   // One open for the reader and the stamping step alike; closed before the window gets its
-  // turn, so that no photo stays open while other messages run. Each photo has its own date
-  // text, so photos treated side by side never share one.
-  DateText dateText;
-  if (job.reader(photo ? &photo->Stream() : nullptr, dateText, log) != 0) return false;
-  try {
-    StampFileDate(*photo, job.path, dateText, job.makeBackup, log, job.earlierBackup);
-  } catch (const Exception& error) {
-    // One file's error is that file's line; the batch goes on with the next file.
-    Log(log, Message::kFailedWith, {error.Message()});
+  // turn, so that no photo stays open while other messages run.
+  const ReadResult read = ReadPhoto(photo.get(), job.reader);
+  if (!read) {
+    Log(log, read.Failure());
     return false;
   }
-  return true;
+  return StampFileDate(*photo, read.Time(), job.backup, log, job.earlierBackup);
+}
+
+ReadResult ReadPhoto(PhotoFile* photo, PhotoReader reader) {
+  if (photo == nullptr) return Message::kCannotOpen;
+  return reader(photo->Stream());
 }
 
 void RecordedLines::WriteTo(LineSink& sink) {

@@ -8,15 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "exifdate/exifdate.h"
+#include "exifdate/kinds.h"
+#include "exifdate/shot_time.h"
 #include "platform/log.h"
 #include "platform/photo_file.h"
 #include "platform/read_stream.h"
 
 namespace shotdater {
-
-// A date reader, as the type filter chooses it for a file's extension.
-using PhotoReader = int (*)(ReadStream*, DateText&, LineSink&);
 
 // What a photo's treatment needs, taken on the batch's thread when the photo's turn comes.
 struct PhotoJob {
@@ -27,7 +25,8 @@ struct PhotoJob {
   std::string path;     // the whole path, as the batch reached it
   std::string logName;  // the name its first line shows
   PhotoReader reader = nullptr;
-  bool makeBackup = false;
+  // Where the photo's backup goes, made once as its turn comes; empty for no backup.
+  std::string backup;
   // The open folder of a photo found by a folder's listing, where logName is its name; none
   // for a dropped file, which is opened by its path.
   std::shared_ptr<const PhotoFolder> folder;
@@ -38,15 +37,17 @@ struct PhotoJob {
   std::vector<std::string> leftovers;
 };
 
-// Treats the photo and writes its lines to log: its name, then the reader's failure or the
-// stamping step's lines. A date text that does not parse, or an old time without a file date, is
-// the photo's failure line. True when the photo reached the stamping step, the point after which
-// the window gets its turn.
+// Treats the photo and writes its lines to log: its name, then the failed open's or the
+// reader's failure line, or the stamping step's lines. A date text that does not parse, or an
+// old time without a file date, is the photo's failure line. True when the photo reached the
+// stamping step, the point after which the window gets its turn.
 bool TreatPhoto(const PhotoJob& job, LineSink& log);
 // The same for a photo opened already with OpenPhoto (nullptr: its open failed).
 bool TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink& log);
 // Opens the photo as its treatment does: through its folder, or by its path.
 std::unique_ptr<PhotoFile> OpenPhoto(const PhotoJob& job);
+// The shot time of a photo opened already (nullptr: its open failed, kCannotOpen).
+ReadResult ReadPhoto(PhotoFile* photo, PhotoReader reader);
 
 // A sink that keeps lines to be written later, in the order they came.
 class RecordedLines final : public LineSink {

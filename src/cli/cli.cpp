@@ -11,6 +11,7 @@
 #include "platform/exception.h"
 #include "platform/log.h"
 #include "platform/path_kind.h"
+#include "platform/program.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
 #include "shotdater_version.h"
@@ -47,9 +48,9 @@ constexpr std::string_view kUsage =
     "The log ends with a summary line: how many photos were changed, failed, were unchanged.\n"
     "\n"
     "Exit status: 0 all went well, 1 the log has a failure line or could not be written, a\n"
-    "path given does not exist, or nothing given could be treated, 2 usage error, or TZ names\n"
-    "a time zone whose data cannot be read (nothing touched), 128+N stopped by signal N (the\n"
-    "photo being copied keeps its time).\n";
+    "path given does not exist, or nothing given could be treated, 2 usage error, TZ names a\n"
+    "time zone whose data cannot be read (nothing touched), or an unexpected error (one line\n"
+    "on standard error), 128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // More would only hold more files open: a network share is kept busy by far fewer.
 constexpr unsigned kMaxJobs = 64;
@@ -217,13 +218,38 @@ Language CliLanguage(const std::vector<std::string>& args) {
 }
 
 int StartUpCli(std::ostream& err) {
+  return GuardedCli(
+      [] {
+        StartUp();
+        return kExitOk;
+      },
+      err);
+}
+
+int GuardedCli(const std::function<int()>& run, std::ostream& err) {
   try {
-    StartUp();
-  } catch (const Exception& error) {
-    err << "shotdater-cli: " << error.Message() << '\n';
+    return run();
+  } catch (...) {
+    err << "shotdater-cli: " << CurrentErrorText() << '\n';
     return kExitUsage;
   }
-  return kExitOk;
+}
+
+int CliMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const int status = GuardedCli(
+      [&] {
+        const std::vector<std::string> args = ProgramArguments(argc, argv);
+        // Every text in the user's language, or the one --lang names, from the first on.
+        UseLanguage(CliLanguage(args));
+        // Dates in the log follow the user's settings, as in the window.
+        if (const int started = StartUpCli(err); started != kExitOk) return started;
+        return RunCli(args, out, err);
+      },
+      err);
+  // Before the console goes back to its own code page.
+  out.flush();
+  err.flush();
+  return status;
 }
 
 }  // namespace shotdater

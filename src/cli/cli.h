@@ -2,6 +2,7 @@
 // The command-line face of the batch: treats its paths like one drop onto the window and prints
 // the status log.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,5 +34,12 @@ Language CliLanguage(const std::vector<std::string>& args);
 // StartUp for a console program: kExitOk, or, when start-up fails (a time zone without its
 // data), kExitUsage after one message on err.
 int StartUpCli(std::ostream& err);
+
+// shotdater-cli's whole run from main's arguments, inside GuardedCli: the language, StartUpCli,
+// RunCli; both streams flushed before it returns.
+int CliMain(int argc, char** argv, std::ostream& out, std::ostream& err);
+// run's status; or, when an exception leaves it (one not of the program's own too: no memory, a
+// programming error, a worker's error), kExitUsage after one line on err that names it.
+int GuardedCli(const std::function<int()>& run, std::ostream& err);
 
 }  // namespace shotdater

@@ -22,22 +22,20 @@ constexpr std::int64_t kTiffReach = std::int64_t{1} << 31;
 
 }  // namespace
 
-int ReadCr2Date(ReadStream* file, DateText& dateText, LineSink& log) {
-  dateText.clear();
-  if (file == nullptr) return Fail(log, kCannotOpen, -1);
-  PartStream tiff(*file, 0, kTiffReach);
+ReadResult ReadCr2Date(ReadStream& file) {
+  PartStream tiff(file, 0, kTiffReach);
 
   TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return Fail(log, kCannotRead, -5);
-  if (!header.Accepted()) return Fail(log, kBadExif, -6);
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
+  if (!header.Accepted()) return kBadExif;
 
   std::array<std::uint8_t, 8> cr2Header;
-  if (!tiff.ReadRecord(cr2Header.data(), cr2Header.size())) return Fail(log, kCannotRead, -2);
+  if (!tiff.ReadRecord(cr2Header.data(), cr2Header.size())) return kCannotRead;
   // "CR", then major version 2 and minor version 0.
   if (std::memcmp(cr2Header.data(), "CR", 2) != 0 || cr2Header[2] != 2 || cr2Header[3] != 0)
-    return Fail(log, kNotRaw, -3);
+    return kNotRaw;
 
-  return ReadTiffDate(tiff, ByteOrder::kLittle, kIfd0, kNoDateCr2, dateText, log);
+  return ReadTiffDate(tiff, ByteOrder::kLittle, kIfd0, kNoDateCr2);
 }
 
 }  // namespace shotdater

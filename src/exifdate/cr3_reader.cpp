@@ -22,8 +22,8 @@ namespace {
 constexpr std::array<std::uint8_t, 16> kCanonUuid = {
     0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
 
-int BoxFailure(LineSink& log, BoxResult result) {
-  return result == BoxResult::kCut ? Fail(log, kCannotRead, -2) : Fail(log, kNotRaw, -3);
+Message BoxFailure(BoxResult result) {
+  return result == BoxResult::kCut ? kCannotRead : kNotRaw;
 }
 
 // The file's first box must be "ftyp" with the major brand "crx ". Its type is looked at before
@@ -56,22 +56,19 @@ BoxResult FindCmt1(ReadStream& stream, std::int64_t fileLength, Box& cmt1) {
 
 }  // namespace
 
-int ReadCr3Date(ReadStream* file, DateText& dateText, LineSink& log) {
-  dateText.clear();
-  if (file == nullptr) return Fail(log, kCannotOpen, -1);
-  ReadStream& stream = *file;
+ReadResult ReadCr3Date(ReadStream& stream) {
   const std::int64_t fileLength = stream.Length();
-  if (fileLength < 0) return Fail(log, kCannotRead, -2);
+  if (fileLength < 0) return kCannotRead;
 
   Box cmt1;
   if (const BoxResult r = FindCmt1(stream, fileLength, cmt1); r != BoxResult::kFound)
-    return BoxFailure(log, r);
+    return BoxFailure(r);
   PartStream tiff(stream, cmt1.content, cmt1.end - cmt1.content);
 
   TiffHeader header;
   if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size()) || !header.Strict())
-    return Fail(log, kNotRaw, -3);
-  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateCr2, dateText, log);
+    return kNotRaw;
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateCr2);
 }
 
 }  // namespace shotdater

@@ -5,23 +5,22 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "exifdate/shot_time.h"
 #include "platform/read_stream.h"
 
 namespace shotdater {
 
-// The date text of the file read last: at most 31 bytes, with ":" at index 4 and 7 made "/".
+// A date text as a file holds it: at most 31 bytes, with ":" at index 4 and 7 made "/".
 using DateText = std::string;
 inline constexpr std::size_t kDateTextMax = 31;
 
-// Each reader empties dateText, then reads the file through its stream, which the caller opened
-// (nullptr when the open failed: the reader's first step). It returns 0 with the date text in
-// dateText, or the negative code of the failed step after appending one line to the log.
-int ReadJpegDate(ReadStream* stream, DateText& dateText, LineSink& log);
-int ReadCr2Date(ReadStream* stream, DateText& dateText, LineSink& log);
-// Canon's raw files since the CR2 years: IFD0 in the CMT1 box, with the CR2 reader's lines.
-int ReadCr3Date(ReadStream* stream, DateText& dateText, LineSink& log);
-// HEIF and HEIC, from phones and from cameras: the Exif item, with the JPEG reader's lines.
-int ReadHeifDate(ReadStream* stream, DateText& dateText, LineSink& log);
+// Each reader reads the file through the stream its caller opened, from the start, and returns
+// its shot time or the message of the step that failed. A reader writes no line.
+ReadResult ReadJpegDate(ReadStream& stream);
+ReadResult ReadCr2Date(ReadStream& stream);
+// Canon's raw files since the CR2 years: IFD0 in the CMT1 box, with the CR2 reader's messages.
+ReadResult ReadCr3Date(ReadStream& stream);
+// HEIF and HEIC, from phones and from cameras: the Exif item, with the JPEG reader's messages.
+ReadResult ReadHeifDate(ReadStream& stream);
 
 }  // namespace shotdater

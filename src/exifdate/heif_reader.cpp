@@ -192,17 +192,17 @@ Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::
   return Step::kFound;
 }
 
-int Failure(LineSink& log, Step step) {
+Message Failure(Step step) {
   switch (step) {
     case Step::kCut:
-      return Fail(log, kCannotRead, -2);
+      return kCannotRead;
     case Step::kNotHeif:
-      return Fail(log, kNotHeif, -3);
+      return kNotHeif;
     case Step::kNoExif:
     case Step::kFound:
       break;
   }
-  return Fail(log, kNoExif, -4);
+  return kNoExif;
 }
 
 // From "ftyp" to the Exif item's TIFF structure.
@@ -249,22 +249,19 @@ Step FindExifTiff(ReadStream& stream, std::int64_t fileLength, std::int64_t& tif
 
 }  // namespace
 
-int ReadHeifDate(ReadStream* file, DateText& dateText, LineSink& log) {
-  dateText.clear();
-  if (file == nullptr) return Fail(log, kCannotOpen, -1);
-  ReadStream& stream = *file;
+ReadResult ReadHeifDate(ReadStream& stream) {
   const std::int64_t fileLength = stream.Length();
-  if (fileLength < 0) return Fail(log, kCannotRead, -2);
+  if (fileLength < 0) return kCannotRead;
 
   std::int64_t at = 0, length = 0;
   if (const Step s = FindExifTiff(stream, fileLength, at, length); s != Step::kFound)
-    return Failure(log, s);
+    return Failure(s);
   PartStream tiff(stream, at, length);
 
   TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return Fail(log, kCannotRead, -5);
-  if (!header.Accepted()) return Fail(log, kBadExif, -6);
-  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg, dateText, log);
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
+  if (!header.Accepted()) return kBadExif;
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg);
 }
 
 }  // namespace shotdater

@@ -82,36 +82,31 @@ Search FindExifSegment(ReadStream& stream, ExifSegment& exif) {
 
 }  // namespace
 
-int ReadJpegDate(ReadStream* file, DateText& dateText, LineSink& log) {
-  dateText.clear();
-  if (file == nullptr) return Fail(log, kCannotOpen, -1);
-  ReadStream& stream = *file;
-
+ReadResult ReadJpegDate(ReadStream& stream) {
   std::array<std::uint8_t, 12> start;
-  if (!stream.ReadRecord(start.data(), start.size())) return Fail(log, kCannotRead, -2);
+  if (!stream.ReadRecord(start.data(), start.size())) return kCannotRead;
   if (start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) {
     // No JPEG: told "no Exif information" unless an Exif identifier stands where a camera's
     // file has it.
-    if (std::memcmp(start.data() + 6, kExifIdentifier, sizeof kExifIdentifier) != 0)
-      return Fail(log, kNoExif, -4);
-    return Fail(log, kNotJpeg, -3);
+    if (std::memcmp(start.data() + 6, kExifIdentifier, sizeof kExifIdentifier) != 0) return kNoExif;
+    return kNotJpeg;
   }
 
   ExifSegment exif;
   switch (FindExifSegment(stream, exif)) {
     case Search::kCut:
-      return Fail(log, kCannotRead, -2);
+      return kCannotRead;
     case Search::kNoExif:
-      return Fail(log, kNoExif, -4);
+      return kNoExif;
     case Search::kFound:
       break;
   }
   PartStream tiff(stream, exif.tiff, exif.length);
 
   TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return Fail(log, kCannotRead, -5);
-  if (!header.Accepted()) return Fail(log, kBadExif, -6);
-  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg, dateText, log);
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
+  if (!header.Accepted()) return kBadExif;
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg);
 }
 
 }  // namespace shotdater

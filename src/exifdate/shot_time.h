@@ -44,4 +44,7 @@ class ReadResult {
   Message failure_ = Message::kCannotRead;
 };
 
+// The shot time of a date text, parsed once: local is none when the text is no date and time.
+ShotTime ShotTimeOfText(std::string text);
+
 }  // namespace shotdater

@@ -29,4 +29,9 @@ class EIniFileException : public Exception {
   using Exception::Exception;
 };
 
+// The text that tells the user of the exception being handled: an Exception's message as it
+// stands; for any other, what it says (made safe for one line), or, when it says nothing, that
+// an error happened. Never empty. Call it only from within a catch block.
+std::string CurrentErrorText();
+
 }  // namespace shotdater

@@ -4,9 +4,7 @@
 #include "platform/local_time.h"
 
 #include "platform/calendar.h"
-#include "platform/exception.h"
 #include "platform/file_instant.h"
-#include "platform/log.h"
 
 namespace shotdater {
 
@@ -90,12 +88,12 @@ UnixSeconds LocalToUtc(const TDateTime& local) {
   return wall - LocalOffsetAt(wall - before);
 }
 
-TDateTime LocalTimeOfInstant(const FileInstant& instant) {
-  if (instant.seconds >= kBeforeFileDates && instant.seconds <= kAfterFileDates) {
-    const TDateTime local = UtcToLocal(instant.seconds);
-    if (local.year >= kFirstStampYear && local.year <= kLastStampYear) return local;
-  }
-  throw EConvertError(MessageText(Message::kNoFileDate));
+bool LocalTimeOfInstant(const FileInstant& instant, TDateTime& local) {
+  if (instant.seconds < kBeforeFileDates || instant.seconds > kAfterFileDates) return false;
+  const TDateTime value = UtcToLocal(instant.seconds);
+  if (value.year < kFirstStampYear || value.year > kLastStampYear) return false;
+  local = value;
+  return true;
 }
 
 bool InstantOfLocalTime(const TDateTime& local, FileInstant& instant) {

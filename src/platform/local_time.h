@@ -41,9 +41,9 @@ UnixSeconds LocalToUtc(const TDateTime& local);
 inline constexpr int kFirstStampYear = 1980;
 inline constexpr int kLastStampYear = 2107;
 
-// The local time of a last-write time, to the second (its fraction cut). Throws
-// EConvertError("日付に変換できない値が渡されました") when it lies outside the stamp years.
-TDateTime LocalTimeOfInstant(const FileInstant& instant);
+// The local time of a last-write time, to the second (its fraction cut); false when it lies
+// outside the stamp years.
+bool LocalTimeOfInstant(const FileInstant& instant, TDateTime& local);
 // The last-write time of a local time, to its second; false when the local time lies outside
 // the stamp years.
 bool InstantOfLocalTime(const TDateTime& local, FileInstant& instant);

@@ -50,6 +50,8 @@ enum class Message {
   kCannotWriteSettings,
   kZoneNotLoaded,  // the time zone that TZ names has no data: every time would be off
   kCannotCreateWindow,
+  kUnexpectedError,  // an exception not of the program's own, with what it says
+  kUnknownError,     // a thrown object that says nothing
   // The window's captions.
   kCaptionExit,
   kCaptionSubDir,

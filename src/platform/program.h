@@ -16,14 +16,16 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // be a bare name or a link's name); empty when the system does not tell it.
 std::string ProgramPath();
 
-// While it lives, a console shows the program's output as UTF-8, and afterwards in its own code
-// page again: the console outlives the program. POSIX terminals take the bytes as they come.
-class ConsoleOutputUtf8 {
+// While it lives, the standard output serves a console program's log. On Windows a console
+// shows it as UTF-8, and afterwards in its own code page again: the console outlives the
+// program. POSIX terminals take the bytes as they come; there a closed pipe is a write error
+// that the program reports, not its end (SIGPIPE ignored).
+class ConsoleOutput {
  public:
-  ConsoleOutputUtf8();
-  ~ConsoleOutputUtf8();
-  ConsoleOutputUtf8(const ConsoleOutputUtf8&) = delete;
-  ConsoleOutputUtf8& operator=(const ConsoleOutputUtf8&) = delete;
+  ConsoleOutput();
+  ~ConsoleOutput();
+  ConsoleOutput(const ConsoleOutput&) = delete;
+  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
  private:
   // The code page to give back; POSIX has none to keep.

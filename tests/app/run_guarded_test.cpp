@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class RunGuardedTest : public ::testing::Test {
   test::ScopedStartUp restored_;
 };
 
-TEST_F(RunGuardedTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObject) {
+TEST_F(RunGuardedTest, TheGuardShowsAnExceptionsMessageAndATextForAnyOtherObject) {
   struct Case {
     const char* name;
     std::function<void()> program;
@@ -39,8 +40,19 @@ TEST_F(RunGuardedTest, TheGuardShowsAnExceptionsMessageAndNothingForAnyOtherObje
        [] { throw EIniFileException("x.ini に書き込めません"); },
        {"x.ini に書き込めません"}},
       {"message with a zero byte", [&] { throw EConvertError(withZero); }, {withZero}},
-      {"other exception", [] { throw std::runtime_error("not ours"); }, {""}},
-      {"not an exception", [] { throw 42; }, {""}},
+      {"other exception",
+       [] { throw std::runtime_error("not ours"); },
+       {"予期しないエラーが発生しました: not ours"}},
+      {"out of memory",
+       [] { throw std::bad_alloc(); },
+       {"予期しないエラーが発生しました: std::bad_alloc"}},
+      {"an exception that says nothing",
+       [] { throw std::runtime_error(""); },
+       {"予期しないエラーが発生しました"}},
+      {"an Exception without a message",
+       [] { throw Exception(""); },
+       {"予期しないエラーが発生しました"}},
+      {"not an exception", [] { throw 42; }, {"予期しないエラーが発生しました"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "batch/batch.h"
+#include "exifdate/exifdate.h"
 #include "platform/format.h"
 #include "platform/photo_file.h"
 #include "platform/read_stream.h"
@@ -86,32 +87,32 @@ std::vector<std::string> waitedFor;
 std::atomic<bool> othersWereStamped{false};
 
 // Reads only after the photos in waitedFor are stamped, so its photo finishes after them.
-int HeldReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+ReadResult HeldReader(ReadStream& stream) {
   othersWereStamped = WaitUntilStamped(waitedFor);
-  return ReadJpegDate(stream, dateText, log);
+  return ReadJpegDate(stream);
 }
 
 // Readers begun that wait for a stop.
 std::atomic<int> waitingForTheStop{0};
 
 // Waits until a later photo waits for the stop, then asks for one and reads on.
-int StoppingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+ReadResult StoppingReader(ReadStream& stream) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (waitingForTheStop == 0 && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   RequestStop(15);
-  return ReadJpegDate(stream, dateText, log);
+  return ReadJpegDate(stream);
 }
 
 // Reads once a stop has been requested, or a minute has passed.
-int ReaderAfterTheStop(ReadStream* stream, DateText& dateText, LineSink& log) {
+ReadResult ReaderAfterTheStop(ReadStream& stream) {
   ++waitingForTheStop;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!StopRequested() && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return ReadJpegDate(stream, dateText, log);
+  return ReadJpegDate(stream);
 }
 
 // Two treatments of one file that must not overlap: the first holds its file until the second
@@ -121,7 +122,7 @@ std::atomic<int> readersInside{0};
 std::atomic<bool> overlapped{false};
 std::atomic<bool> secondHandedIn{false};
 
-int HoldingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+ReadResult HoldingReader(ReadStream& stream) {
   ++readersInside;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!secondHandedIn && std::chrono::steady_clock::now() < giveUp) {
@@ -133,14 +134,14 @@ int HoldingReader(ReadStream* stream, DateText& dateText, LineSink& log) {
   while (readersInside == 1 && std::chrono::steady_clock::now() < hold) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const int result = ReadJpegDate(stream, dateText, log);
+  ReadResult result = ReadJpegDate(stream);
   --readersInside;
   return result;
 }
 
-int EnteringReader(ReadStream* stream, DateText& dateText, LineSink& log) {
+ReadResult EnteringReader(ReadStream& stream) {
   if (++readersInside > 1) overlapped = true;
-  const int result = ReadJpegDate(stream, dateText, log);
+  ReadResult result = ReadJpegDate(stream);
   --readersInside;
   return result;
 }

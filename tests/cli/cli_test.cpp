@@ -6,12 +6,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
+#include <thread>
 
+#include "platform/exception.h"
 #include "platform/faults.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -222,6 +228,49 @@ TEST(CliLanguage, TheLastLangBeforeTheEndOfOptionsElseTheSystems) {
   for (const Case& c : cases) {
     EXPECT_EQ(CliLanguage(c.args), c.language.value_or(SystemLanguage()))
         << testing::PrintToString(c.args);
+  }
+}
+
+// Whatever leaves the run ends it with the usage status and one line on standard error that
+// names it, never through std::terminate; a run that throws nothing keeps its status.
+TEST(GuardedCli, EveryExceptionIsOneLineAndStatusTwo) {
+  const test::ScopedLanguage english(Language::kEnglish);
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {"no exception", [] { return kExitFailures; }, kExitFailures, ""},
+      {"the program's own", []() -> int { throw Exception("Cannot write to x.ini"); }, kExitUsage,
+       "shotdater-cli: Cannot write to x.ini\n"},
+      {"no memory", []() -> int { throw std::bad_alloc(); }, kExitUsage,
+       "shotdater-cli: Unexpected error: std::bad_alloc\n"},
+      {"a programming error, its text made one line",
+       []() -> int { throw std::logic_error("two\nlines"); }, kExitUsage,
+       "shotdater-cli: Unexpected error: two\xEF\xBF\xBDlines\n"},
+      {"a worker's error, rethrown",
+       []() -> int {
+         std::exception_ptr error;
+         std::thread([&] {
+           try {
+             throw std::runtime_error("worker");
+           } catch (...) {
+             error = std::current_exception();
+           }
+         }).join();
+         std::rethrow_exception(error);
+       },
+       kExitUsage, "shotdater-cli: Unexpected error: worker\n"},
+      {"not an exception", []() -> int { throw 42; }, kExitUsage,
+       "shotdater-cli: Unexpected error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream err;
+    EXPECT_EQ(GuardedCli(c.run, err), c.status);
+    EXPECT_EQ(err.str(), c.err);
   }
 }
 

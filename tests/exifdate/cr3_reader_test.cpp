@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/photo_work.h"
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -90,9 +91,9 @@ std::vector<ReaderCase> LayoutCases() {
       Ok("a text cut by CMT1's end", WithCmt1(cut), "2008/10/30 17:03"),
       Ok("separators other than ':' stay", WithCmt1(Cmt1Tiff(true, "2008-10-30 17:03:40")),
          "2008-10-30 17:03:40"),
-      Failed("no DateTime entry, II", WithCmt1(Cmt1Tiff(false, "", false)), -9, kNoDateCr2),
-      Failed("no DateTime entry, MM", WithCmt1(Cmt1Tiff(true, "", false)), -9, kNoDateCr2),
-      Failed("no entries", WithCmt1(PatchedU16(Cmt1Tiff(true), kEntryCountAt, 0, true)), -9,
+      Failed("no DateTime entry, II", WithCmt1(Cmt1Tiff(false, "", false)), kNoDateCr2),
+      Failed("no DateTime entry, MM", WithCmt1(Cmt1Tiff(true, "", false)), kNoDateCr2),
+      Failed("no entries", WithCmt1(PatchedU16(Cmt1Tiff(true), kEntryCountAt, 0, true)),
              kNoDateCr2),
   };
 }
@@ -110,32 +111,29 @@ std::vector<ReaderCase> NotCr3Cases() {
   };
 
   return {
-      Failed("a JPEG", MakeJpeg(), -3, kNotRaw),
-      Failed("a CR2", MakeCr2(), -3, kNotRaw),
-      Failed("an MP4", Join({FileType("isom"), Box("moov", Canon(cmt1))}), -3, kNotRaw),
+      Failed("a JPEG", MakeJpeg(), kNotRaw),
+      Failed("a CR2", MakeCr2(), kNotRaw),
+      Failed("an MP4", Join({FileType("isom"), Box("moov", Canon(cmt1))}), kNotRaw),
       Failed("ftyp without a brand", Join({Box("ftyp", Bytes{'c', 'r'}), Box("moov", Canon(cmt1))}),
-             -3, kNotRaw),
-      Failed("no moov", Join({FileType(), Box("mdat", Canon(cmt1))}), -3, kNotRaw),
-      Failed("only ftyp", FileType(), -3, kNotRaw),
-      Failed("no Canon box", Join({FileType(), Box("moov", Box("mvhd", Filler(100)))}), -3,
              kNotRaw),
+      Failed("no moov", Join({FileType(), Box("mdat", Canon(cmt1))}), kNotRaw),
+      Failed("only ftyp", FileType(), kNotRaw),
+      Failed("no Canon box", Join({FileType(), Box("moov", Box("mvhd", Filler(100)))}), kNotRaw),
       Failed("only another uuid box",
-             Join({FileType(), Box("moov", Box("uuid", cmt1, SizeForm::k32, &kXmpUuid))}), -3,
-             kNotRaw),
-      Failed("Canon's box outside moov", Join({FileType(), Canon(cmt1), Box("moov", Bytes{})}), -3,
+             Join({FileType(), Box("moov", Box("uuid", cmt1, SizeForm::k32, &kXmpUuid))}), kNotRaw),
+      Failed("Canon's box outside moov", Join({FileType(), Canon(cmt1), Box("moov", Bytes{})}),
              kNotRaw),
       Failed("Canon's box deeper in moov",
-             Join({FileType(), Box("moov", Box("trak", Canon(cmt1)))}), -3, kNotRaw),
-      Failed("boxes nested 100 deep", Join({FileType(), nested}), -3, kNotRaw),
-      Failed("no CMT1", Minimal(Box("CMT2", Cmt1Tiff(false))), -3, kNotRaw),
-      Failed("64 boxes before CMT1", Minimal(Join({tooMany, cmt1})), -3, kNotRaw),
-      Failed("CMT1 neither II nor MM", tiffStart("XX"), -3, kNotRaw),
-      Failed("CMT1 magic 43", tiffStart("II+"), -3, kNotRaw),
-      Failed("II with a big-endian 42", tiffStart(std::string_view("II\0*", 4)), -3, kNotRaw),
-      Failed("MM with a little-endian 42", tiffStart("MM*"), -3, kNotRaw),
-      Failed("CMT1 shorter than a TIFF header", WithCmt1(Bytes{'I', 'I', 42, 0, 8, 0, 0}), -3,
-             kNotRaw),
-      Failed("CMT1 empty", Minimal(Box("CMT1", Bytes{})), -3, kNotRaw),
+             Join({FileType(), Box("moov", Box("trak", Canon(cmt1)))}), kNotRaw),
+      Failed("boxes nested 100 deep", Join({FileType(), nested}), kNotRaw),
+      Failed("no CMT1", Minimal(Box("CMT2", Cmt1Tiff(false))), kNotRaw),
+      Failed("64 boxes before CMT1", Minimal(Join({tooMany, cmt1})), kNotRaw),
+      Failed("CMT1 neither II nor MM", tiffStart("XX"), kNotRaw),
+      Failed("CMT1 magic 43", tiffStart("II+"), kNotRaw),
+      Failed("II with a big-endian 42", tiffStart(std::string_view("II\0*", 4)), kNotRaw),
+      Failed("MM with a little-endian 42", tiffStart("MM*"), kNotRaw),
+      Failed("CMT1 shorter than a TIFF header", WithCmt1(Bytes{'I', 'I', 42, 0, 8, 0, 0}), kNotRaw),
+      Failed("CMT1 empty", Minimal(Box("CMT1", Bytes{})), kNotRaw),
   };
 }
 
@@ -147,41 +145,41 @@ std::vector<ReaderCase> SizeCases() {
   const auto sized = [](Bytes box, std::uint32_t size) { return PatchedU32(box, 0, size, true); };
   const Bytes movie = Box("moov", canon);
   return {
-      Failed("top-level box of size 4", Join({FileType(), Header("free", 4), movie}), -3, kNotRaw),
+      Failed("top-level box of size 4", Join({FileType(), Header("free", 4), movie}), kNotRaw),
       Failed("box of size 7 in moov",
-             Join({FileType(), Box("moov", Join({Header("free", 7), canon}))}), -3, kNotRaw),
-      Failed("box of size 7 in Canon's box", Minimal(Join({Header("CNCV", 7), cmt1})), -3, kNotRaw),
-      Failed("CMT1 of size 4", Minimal(sized(cmt1, 4)), -3, kNotRaw),
-      Failed("64-bit size 8", Join({FileType(), Header64("free", 8), movie}), -3, kNotRaw),
-      Failed("64-bit size 15", Minimal(Join({Header64("CNCV", 15), cmt1})), -3, kNotRaw),
+             Join({FileType(), Box("moov", Join({Header("free", 7), canon}))}), kNotRaw),
+      Failed("box of size 7 in Canon's box", Minimal(Join({Header("CNCV", 7), cmt1})), kNotRaw),
+      Failed("CMT1 of size 4", Minimal(sized(cmt1, 4)), kNotRaw),
+      Failed("64-bit size 8", Join({FileType(), Header64("free", 8), movie}), kNotRaw),
+      Failed("64-bit size 15", Minimal(Join({Header64("CNCV", 15), cmt1})), kNotRaw),
       Failed("uuid box of size 20",
-             Join({FileType(), Box("moov", Join({sized(Canon({}), 20), canon}))}), -3, kNotRaw),
-      Failed("ftyp of size 7", Join({sized(FileType(), 7), movie}), -3, kNotRaw),
+             Join({FileType(), Box("moov", Join({sized(Canon({}), 20), canon}))}), kNotRaw),
+      Failed("ftyp of size 7", Join({sized(FileType(), 7), movie}), kNotRaw),
       Failed("a box in moov past moov's end",
              Join({FileType(), Box("moov", Join({Header("free", 10000), canon})), Filler(20000)}),
-             -3, kNotRaw),
+             kNotRaw),
       Failed(
           "Canon's box past moov's end",
           Join({FileType(), sized(movie, static_cast<std::uint32_t>(canon.size())), Filler(100)}),
-          -3, kNotRaw),
+          kNotRaw),
       Failed("CMT1 past Canon's box's end",
-             Join({FileType(), Box("moov", sized(canon, 40)), Filler(300)}), -3, kNotRaw),
+             Join({FileType(), Box("moov", sized(canon, 40)), Filler(300)}), kNotRaw),
       Failed("CMT1 with a 64-bit size past its box",
-             Minimal(Join({Header64("CMT1", 0xFFFFFFFFFFFFFFFFu), tiff})), -3, kNotRaw),
-      Failed("ftyp past the file", sized(FileType(), 1000), -2, kCannotRead),
+             Minimal(Join({Header64("CMT1", 0xFFFFFFFFFFFFFFFFu), tiff})), kNotRaw),
+      Failed("ftyp past the file", sized(FileType(), 1000), kCannotRead),
       Failed("moov past the file",
-             Join({FileType(), sized(movie, static_cast<std::uint32_t>(movie.size() + 1))}), -2,
+             Join({FileType(), sized(movie, static_cast<std::uint32_t>(movie.size() + 1))}),
              kCannotRead),
       Failed("a box before moov past the file",
-             Join({FileType(), Header("free", 0xFFFFFFF0u), movie}), -2, kCannotRead),
+             Join({FileType(), Header("free", 0xFFFFFFF0u), movie}), kCannotRead),
       Failed("moov with a 64-bit size of 2^63",
-             Join({FileType(), Header64("moov", 0x8000000000000000u), canon}), -2, kCannotRead),
+             Join({FileType(), Header64("moov", 0x8000000000000000u), canon}), kCannotRead),
       Failed("moov with a 64-bit size of 2^64 - 1",
-             Join({FileType(), Header64("moov", 0xFFFFFFFFFFFFFFFFu), canon}), -2, kCannotRead),
+             Join({FileType(), Header64("moov", 0xFFFFFFFFFFFFFFFFu), canon}), kCannotRead),
       Failed("a box before moov with a 64-bit size past the file",
-             Join({FileType(), Header64("free", 0x100000000u), movie}), -2, kCannotRead),
+             Join({FileType(), Header64("free", 0x100000000u), movie}), kCannotRead),
       Failed("a box of size 0 before moov",
-             Join({FileType(), Box("free", Bytes{}, SizeForm::kToEnd), movie}), -3, kNotRaw),
+             Join({FileType(), Box("free", Bytes{}, SizeForm::kToEnd), movie}), kNotRaw),
   };
 }
 
@@ -194,19 +192,17 @@ std::vector<ReaderCase> OffsetCases() {
     const auto size = static_cast<std::uint32_t>(tiff.size());
     for (const std::uint32_t offset : {size, size + 8, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
       cases.push_back(Failed("IFD0 at " + std::to_string(offset) + order,
-                             WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, offset, big)), -7,
-                             kCannotRead));
+                             WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, offset, big)), kCannotRead));
       cases.push_back(Failed("value offset " + std::to_string(offset) + order,
-                             WithCmt1(PatchedU32(tiff, kDateValueAt, offset, big)), -10,
+                             WithCmt1(PatchedU32(tiff, kDateValueAt, offset, big)),
                              kReadFailedLater));
     }
     // IFD0 at the last two bytes: its count is there, its entries are not.
     cases.push_back(Failed("IFD0 at CMT1's end" + order,
-                           WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, size - 2, big)), -8,
-                           kCannotRead));
+                           WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, size - 2, big)), kCannotRead));
     cases.push_back(Failed("entry count past CMT1" + order,
                            WithCmt1(PatchedU16(Cmt1Tiff(big, "", false), kEntryCountAt, 1000, big)),
-                           -8, kCannotRead));
+                           kCannotRead));
     cases.push_back(Ok("value offset at CMT1's last byte" + order,
                        WithCmt1(PatchedU32(tiff, kDateValueAt, size - 2, big)), "0"));
   }
@@ -229,11 +225,9 @@ TEST(Cr3Reader, EveryCaseFromAFile) {
 }
 
 TEST(Cr3Reader, NoStreamIsTheFailedOpen) {
-  RecordingLog log;
-  DateText text = kDate;
-  EXPECT_EQ(ReadCr3Date(nullptr, text, log), -1);
-  EXPECT_EQ(log.lines, std::vector<std::string>{kCannotOpen});
-  EXPECT_EQ(text, "");
+  const ReadResult result = ReadPhoto(nullptr, &ReadCr3Date);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(MessageText(result.Failure()), kCannotOpen);
 }
 
 // A file cut anywhere before the end of "moov" has lost some of what its sizes promise; cut
@@ -258,8 +252,8 @@ TEST(Cr3Reader, CutAtEveryByte) {
       const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
       const ReaderCase expected = size >= movieEnd ? Ok("", {})
                                   : size == fileTypeEnd
-                                      ? Failed("", {}, -3, kNotRaw)  // a whole file of one ftyp box
-                                      : Failed("", {}, -2, kCannotRead);
+                                      ? Failed("", {}, kNotRaw)  // a whole file of one ftyp box
+                                      : Failed("", {}, kCannotRead);
       ExpectOutcome(expected, ReadFromMemory(&ReadCr3Date, cut));
       if (HasFailure()) return;
     }

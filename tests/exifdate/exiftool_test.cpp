@@ -98,7 +98,7 @@ TEST(Fixtures, ExiftoolReadsTheSameTime) {
     const std::string path = folder.Write(c.file, c.bytes);
     EXPECT_EQ(ExiftoolTime(path), c.exiftool);
     const Outcome ours = ReadFromPath(c.reader, path);
-    EXPECT_EQ(ours.result, 0);
+    EXPECT_TRUE(ours.found);
     const bool both = c.exiftool.find(kOther) != std::string::npos;
     std::string text = both ? kOther : kShot;
     text[4] = text[7] = '/';
@@ -160,7 +160,7 @@ TEST(Fixtures, FilesOfRealEncoders) {
     if (!theirs.empty()) theirs.pop_back();
     if (theirs.size() > 7) theirs[4] = theirs[7] = '/';
     const Outcome ours = ReadFromPath(c.reader, path);
-    EXPECT_EQ(ours.result, 0);
+    EXPECT_TRUE(ours.found);
     EXPECT_EQ(ours.text, c.text);
     EXPECT_EQ(ours.text, theirs);
     EXPECT_EQ(Output("exiftool -s -s -s -FileType '" + path + "'"),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/photo_work.h"
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/heif_fixtures.h"
@@ -75,8 +76,7 @@ std::vector<ReaderCase> LayoutCases() {
          MakeHeif(
              {.tiff = ExifTiff({.dateTime = std::nullopt, .original = "2008:10:30 17:03:40"})})),
       Ok("mdat to the end of the file", toEnd.Whole()),
-      Failed("no DateTime", MakeHeif({.tiff = ExifTiff({.dateTime = std::nullopt})}), -9,
-             kNoDateJpeg),
+      Failed("no DateTime", MakeHeif({.tiff = ExifTiff({.dateTime = std::nullopt})}), kNoDateJpeg),
   };
 }
 
@@ -89,17 +89,16 @@ std::vector<ReaderCase> NotHeifCases() {
   unmarked[3] = 42;
   withoutMeta.meta = Box("free", Bytes(40, 0));
   return {
-      Failed("a JPEG", MakeJpeg(), -3, kNotHeif),
-      Failed("a CR2", MakeCr2(), -3, kNotHeif),
-      Failed("a CR3", MakeCr3(), -3, kNotHeif),
-      Failed("an MP4", MakeHeif({.majorBrand = "isom", .compatible = {"mp41", "avc1"}}), -3,
+      Failed("a JPEG", MakeJpeg(), kNotHeif),
+      Failed("a CR2", MakeCr2(), kNotHeif),
+      Failed("a CR3", MakeCr3(), kNotHeif),
+      Failed("an MP4", MakeHeif({.majorBrand = "isom", .compatible = {"mp41", "avc1"}}), kNotHeif),
+      Failed("ftyp without a brand", Join({Box("ftyp", Bytes{'h', 'e'}), MakeHeifParts().meta}),
              kNotHeif),
-      Failed("ftyp without a brand", Join({Box("ftyp", Bytes{'h', 'e'}), MakeHeifParts().meta}), -3,
-             kNotHeif),
-      Failed("only ftyp", MakeHeifParts().fileType, -4, kNoExif),
-      Failed("no meta box", withoutMeta.Whole(), -4, kNoExif),
-      Failed("a TIFF header neither II nor MM", MakeHeif({.tiff = unmarked}), -6, kBadExif),
-      Failed("a TIFF header cut by the item's end", MakeHeif({.tiff = Bytes{'M', 'M'}}), -5,
+      Failed("only ftyp", MakeHeifParts().fileType, kNoExif),
+      Failed("no meta box", withoutMeta.Whole(), kNoExif),
+      Failed("a TIFF header neither II nor MM", MakeHeif({.tiff = unmarked}), kBadExif),
+      Failed("a TIFF header cut by the item's end", MakeHeif({.tiff = Bytes{'M', 'M'}}),
              kCannotRead),
   };
 }
@@ -138,37 +137,36 @@ std::vector<ReaderCase> ItemCases() {
   const std::uint32_t fileSize = static_cast<std::uint32_t>(parts.Whole().size());
 
   return {
-      Failed("no Exif item", patched({{exifInfe + 16, {'m', 'i', 'm', 'e'}}}), -4, kNoExif),
-      Failed("the Exif entry of version 1", infeV1.Whole(), -4, kNoExif),
-      Failed("the Exif item not in iloc", patched({{item2, {0, 9}}}), -4, kNoExif),
-      Failed("iloc version 3", patched({{iloc + 8, {3}}}), -4, kNoExif),
-      Failed("offsets of 2 bytes", patched({{sizes, {0x24}}}), -3, kNotHeif),
-      Failed("construction method 2", patched({{item2 + 2, {0, 2}}}), -4, kNoExif),
-      Failed("data in another file", patched({{item2 + 4, {0, 1}}}), -4, kNoExif),
-      Failed("no extents", patched({{item2 + 6, {0, 0}}}), -4, kNoExif),
+      Failed("no Exif item", patched({{exifInfe + 16, {'m', 'i', 'm', 'e'}}}), kNoExif),
+      Failed("the Exif entry of version 1", infeV1.Whole(), kNoExif),
+      Failed("the Exif item not in iloc", patched({{item2, {0, 9}}}), kNoExif),
+      Failed("iloc version 3", patched({{iloc + 8, {3}}}), kNoExif),
+      Failed("offsets of 2 bytes", patched({{sizes, {0x24}}}), kNotHeif),
+      Failed("construction method 2", patched({{item2 + 2, {0, 2}}}), kNoExif),
+      Failed("data in another file", patched({{item2 + 4, {0, 1}}}), kNoExif),
+      Failed("no extents", patched({{item2 + 6, {0, 0}}}), kNoExif),
       Failed("the Exif item past the file",
-             Join({parts.fileType, PatchedU32(meta, item2 + 8, fileSize), parts.media}), -2,
+             Join({parts.fileType, PatchedU32(meta, item2 + 8, fileSize), parts.media}),
              kCannotRead),
       Failed("the Exif item longer than the file",
-             Join({parts.fileType, PatchedU32(meta, item2 + 12, fileSize), parts.media}), -2,
+             Join({parts.fileType, PatchedU32(meta, item2 + 12, fileSize), parts.media}),
              kCannotRead),
-      Failed("the Exif item's offset past the item", OffsetPastItem(), -4, kNoExif),
-      Failed("meta past the file", sized(0, static_cast<std::uint32_t>(meta.size() + 10000)), -2,
+      Failed("the Exif item's offset past the item", OffsetPastItem(), kNoExif),
+      Failed("meta past the file", sized(0, static_cast<std::uint32_t>(meta.size() + 10000)),
              kCannotRead),
-      Failed("meta too short for its version", Join({parts.fileType, Box("meta", Bytes{0, 0})}), -3,
+      Failed("meta too short for its version", Join({parts.fileType, Box("meta", Bytes{0, 0})}),
              kNotHeif),
-      Failed("iinf past meta", sized(iinf, static_cast<std::uint32_t>(meta.size())), -3, kNotHeif),
-      Failed("an infe past iinf", sized(exifInfe, 1000), -3, kNotHeif),
-      Failed("an infe of size 4", sized(exifInfe, 4), -3, kNotHeif),
+      Failed("iinf past meta", sized(iinf, static_cast<std::uint32_t>(meta.size())), kNotHeif),
+      Failed("an infe past iinf", sized(exifInfe, 1000), kNotHeif),
+      Failed("an infe of size 4", sized(exifInfe, 4), kNotHeif),
       // Entries are read while their box holds them, whatever the count says.
       Ok("iinf's count larger than its entries", patched({{iinf + 12, {0xFF, 0xFF}}})),
       Failed("iinf's count larger than its entries, no Exif item",
-             patched({{iinf + 12, {0xFF, 0xFF}}, {exifInfe + 16, {'m', 'i', 'm', 'e'}}}), -4,
-             kNoExif),
+             patched({{iinf + 12, {0xFF, 0xFF}}, {exifInfe + 16, {'m', 'i', 'm', 'e'}}}), kNoExif),
       Ok("iloc's count larger than its items", patched({{sizes + 2, {0xFF, 0xFF}}})),
       Failed("iloc's count larger than its items, the Exif item not there",
-             patched({{sizes + 2, {0xFF, 0xFF}}, {item2, {0, 9}}}), -3, kNotHeif),
-      Failed("iloc's entries cut by its end", sized(iloc, 12 + 4 + 16 + 8), -3, kNotHeif),
+             patched({{sizes + 2, {0xFF, 0xFF}}, {item2, {0, 9}}}), kNotHeif),
+      Failed("iloc's entries cut by its end", sized(iloc, 12 + 4 + 16 + 8), kNotHeif),
   };
 }
 
@@ -182,8 +180,8 @@ std::vector<ReaderCase> IdatCases() {
   HeifParts noIdat = parts;
   noIdat.meta.at(idat + 4) = 'x';
   return {
-      Failed("the Exif item past idat's end", past.Whole(), -3, kNotHeif),
-      Failed("no idat", noIdat.Whole(), -4, kNoExif),
+      Failed("the Exif item past idat's end", past.Whole(), kNotHeif),
+      Failed("no idat", noIdat.Whole(), kNoExif),
   };
 }
 
@@ -203,11 +201,9 @@ TEST(HeifReader, EveryCaseFromAFile) {
 }
 
 TEST(HeifReader, NoStreamIsTheFailedOpen) {
-  RecordingLog log;
-  DateText text = kDate;
-  EXPECT_EQ(ReadHeifDate(nullptr, text, log), -1);
-  EXPECT_EQ(log.lines, std::vector<std::string>{kCannotOpen});
-  EXPECT_EQ(text, "");
+  const ReadResult result = ReadPhoto(nullptr, &ReadHeifDate);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(MessageText(result.Failure()), kCannotOpen);
 }
 
 // The Exif item lies at the file's end: a file cut anywhere has lost some of it, which iloc
@@ -220,8 +216,8 @@ TEST(HeifReader, CutAtEveryByte) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
       SCOPED_TRACE(testing::Message() << "cut to " << size << " bytes");
       const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-      const ReaderCase expected = size == parts.fileType.size() ? Failed("", {}, -4, kNoExif)
-                                                                : Failed("", {}, -2, kCannotRead);
+      const ReaderCase expected =
+          size == parts.fileType.size() ? Failed("", {}, kNoExif) : Failed("", {}, kCannotRead);
       ExpectOutcome(expected, ReadFromMemory(&ReadHeifDate, cut));
       if (HasFailure()) return;
     }

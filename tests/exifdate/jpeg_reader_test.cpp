@@ -56,21 +56,19 @@ std::vector<ReaderCase> SegmentCases() {
       Ok("63 segments, then Exif", JpegOf({sixtyThree, exif})),
       Ok("the first of two Exif segments",
          JpegOf({exif, ExifSegment(ExifTiff({.dateTime = "2001:02:03 04:05:06"}))})),
-      Failed("64 segments, then Exif", JpegOf({sixtyThree, Segment(0xFE, Bytes{}), exif}), -4,
-             kNoExif),
-      Failed("JFIF alone", JpegOf({JfifSegment()}), -4, kNoExif),
-      Failed("XMP alone", JpegOf({XmpSegment()}), -4, kNoExif),
-      Failed("Exif after the image data", Join({JpegOf({JfifSegment()}), exif}), -4, kNoExif),
-      Failed("the end of the image first", soi(Join({Bytes{0xFF, 0xD9}, exif})), -4, kNoExif),
-      Failed("no marker where one must be", soi(Join({Bytes{0x00, 0xE1}, exif})), -4, kNoExif),
-      Failed("marker code 00", soi(Join({Bytes{0xFF, 0x00}, exif})), -4, kNoExif),
-      Failed("segment length 1", soi(Join({Bytes{0xFF, 0xE0, 0, 1}, exif})), -4, kNoExif),
+      Failed("64 segments, then Exif", JpegOf({sixtyThree, Segment(0xFE, Bytes{}), exif}), kNoExif),
+      Failed("JFIF alone", JpegOf({JfifSegment()}), kNoExif),
+      Failed("XMP alone", JpegOf({XmpSegment()}), kNoExif),
+      Failed("Exif after the image data", Join({JpegOf({JfifSegment()}), exif}), kNoExif),
+      Failed("the end of the image first", soi(Join({Bytes{0xFF, 0xD9}, exif})), kNoExif),
+      Failed("no marker where one must be", soi(Join({Bytes{0x00, 0xE1}, exif})), kNoExif),
+      Failed("marker code 00", soi(Join({Bytes{0xFF, 0x00}, exif})), kNoExif),
+      Failed("segment length 1", soi(Join({Bytes{0xFF, 0xE0, 0, 1}, exif})), kNoExif),
       Failed("the file ends inside the first segment",
-             Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1}, -2, kCannotRead),
+             Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1}, kCannotRead),
       Failed("a segment longer than the file",
-             Join({soi(Bytes{0xFF, 0xE0, 0x40, 0}), Bytes(100, 0)}), -2, kCannotRead),
-      Failed("a file of fill bytes", Join({Bytes{0xFF, 0xD8}, Bytes(70000, 0xFF)}), -2,
-             kCannotRead),
+             Join({soi(Bytes{0xFF, 0xE0, 0x40, 0}), Bytes(100, 0)}), kCannotRead),
+      Failed("a file of fill bytes", Join({Bytes{0xFF, 0xD8}, Bytes(70000, 0xFF)}), kCannotRead),
   };
 }
 
@@ -93,22 +91,22 @@ std::vector<ReaderCase> TiffCases() {
       Ok("IFD0 away from the header, MM", JpegOf({JfifSegment(), ExifSegment(farBig)})),
       Failed("IFD0 past the segment, MM",
              JpegOf({JfifSegment(), ExifSegment(Patched32(big, kTiffIfd0OffsetAt, size, true))}),
-             -7, kCannotRead),
+             kCannotRead),
       Failed("IFD0 at 2^31, MM",
-             JpegOf({ExifSegment(Patched32(big, kTiffIfd0OffsetAt, 0x80000000u, true))}), -7,
+             JpegOf({ExifSegment(Patched32(big, kTiffIfd0OffsetAt, 0x80000000u, true))}),
              kCannotRead),
       Failed("the entries past the segment",
-             JpegOf({ExifSegment(Bytes(big.begin(), big.begin() + 20))}), -8, kCannotRead),
+             JpegOf({ExifSegment(Bytes(big.begin(), big.begin() + 20))}), kCannotRead),
       Failed("the date past the segment, MM",
-             JpegOf({JfifSegment(), ExifSegment(Patched32(big, kDateValueAt, size, true))}), -10,
+             JpegOf({JfifSegment(), ExifSegment(Patched32(big, kDateValueAt, size, true))}),
              kReadFailedLater),
-      Failed("the date in the next segment", JpegOf({shortSegment}), -10, kReadFailedLater),
+      Failed("the date in the next segment", JpegOf({shortSegment}), kReadFailedLater),
       Failed("no mark, magic 42 big-endian",
              JpegOf({JfifSegment(), ExifSegment(Join({Bytes{'X', 'Y', 0, 42},
                                                       Bytes(big.begin() + 4, big.end())}))}),
-             -6, kBadExif),
+             kBadExif),
       Failed("a TIFF header cut by the segment's end",
-             JpegOf({JfifSegment(), ExifSegment(Bytes{'M', 'M', 0, 42})}), -5, kCannotRead),
+             JpegOf({JfifSegment(), ExifSegment(Bytes{'M', 'M', 0, 42})}), kCannotRead),
   };
 }
 
@@ -148,7 +146,7 @@ TEST(JpegReader, CutAtEveryByte) {
       ExpectOutcome(Ok("", {}, text), outcome);
     } else {
       // Which line depends on where the cut lies: the walk, the header or the IFD.
-      EXPECT_NE(outcome.result, 0);
+      EXPECT_FALSE(outcome.found);
       ASSERT_EQ(outcome.lines.size(), 1u);
       EXPECT_EQ(outcome.lines[0], kCannotRead);
       EXPECT_EQ(outcome.text, "");

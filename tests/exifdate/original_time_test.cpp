@@ -99,8 +99,8 @@ TEST(OriginalTime, EveryReaderTakesTheSameTime) {
                               .dateTime = row.dateTime,
                               .original = row.original};
       const Bytes tiff = row.exifIfdOutside ? WithExifIfdOutside(layout) : ExifTiff(layout);
-      const ReaderCase expected = row.text != nullptr ? ReaderCase{"", {}, 0, "", row.text}
-                                                      : ReaderCase{"", {}, -9, reader.notFound, ""};
+      const ReaderCase expected = row.text != nullptr ? ReaderCase{"", {}, "", row.text}
+                                                      : ReaderCase{"", {}, reader.notFound, ""};
       ExpectOutcome(expected, ReadFromMemory(reader.read, reader.wrap(tiff)));
     }
   }

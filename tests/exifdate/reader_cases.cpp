@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "batch/photo_work.h"
 #include "platform/buffered_read_stream.h"
+#include "platform/date_parse.h"
 #include "platform/photo_file.h"
 #include "platform/read_stream.h"
 #include "support/order_writer.h"
@@ -98,11 +100,11 @@ Bytes BigEndian(Kind kind) {
 }  // namespace
 
 ReaderCase Ok(std::string name, Bytes bytes, std::string text) {
-  return {std::move(name), std::move(bytes), 0, "", std::move(text)};
+  return {std::move(name), std::move(bytes), "", std::move(text)};
 }
 
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line) {
-  return {std::move(name), std::move(bytes), result, std::move(line), ""};
+ReaderCase Failed(std::string name, Bytes bytes, std::string line) {
+  return {std::move(name), std::move(bytes), std::move(line), ""};
 }
 
 const char* KindName(Kind kind) {
@@ -152,25 +154,23 @@ std::vector<ReaderCase> JpegStepCases() {
   const Bytes jpeg = MakeJpeg();
   return {
       Ok("a camera JPEG", jpeg, "2008/10/30 17:03:40"),
-      Failed("empty file", {}, -2, kCannotRead),
-      Failed("11 bytes", Truncated(jpeg, 11), -2, kCannotRead),
+      Failed("empty file", {}, kCannotRead),
+      Failed("11 bytes", Truncated(jpeg, 11), kCannotRead),
       Ok("JFIF APP0 first, Exif APP1 after it", JfifThenExif(), "2008/10/30 17:03:40"),
       // The identifier is tested before the markers.
-      Failed("PNG file", Png(), -4, kNoExif),
-      Failed("identifier without the start-of-image marker", Patched(jpeg, 1, {0xD9}), -3,
-             kNotJpeg),
+      Failed("PNG file", Png(), kNoExif),
+      Failed("identifier without the start-of-image marker", Patched(jpeg, 1, {0xD9}), kNotJpeg),
       // An APP0 segment is passed over whatever it holds; the image data follows it.
-      Failed("identifier in an APP0 segment", Patched(jpeg, 3, {0xE0}), -4, kNoExif),
-      Failed("ends where the TIFF header begins", Truncated(jpeg, 12), -5, kCannotRead),
-      Failed("ends inside the TIFF header", Truncated(jpeg, 19), -5, kCannotRead),
-      Failed("neither II nor MM, magic 42 big-endian", Patched(jpeg, 12, {'X', 'Y', 0, 42}), -6,
+      Failed("identifier in an APP0 segment", Patched(jpeg, 3, {0xE0}), kNoExif),
+      Failed("ends where the TIFF header begins", Truncated(jpeg, 12), kCannotRead),
+      Failed("ends inside the TIFF header", Truncated(jpeg, 19), kCannotRead),
+      Failed("neither II nor MM, magic 42 big-endian", Patched(jpeg, 12, {'X', 'Y', 0, 42}),
              kBadExif),
-      Failed("ends before the entry count", Truncated(jpeg, 20), -7, kCannotRead),
-      Failed("ends inside the entry count", Truncated(jpeg, 21), -7, kCannotRead),
-      Failed("ends inside the first entry", Truncated(jpeg, 33), -8, kCannotRead),
-      Failed("entry count 0", Patched(jpeg, 20, {0, 0}), -9, kNoDateJpeg),
-      Failed("date position 2^31", PatchedU32(jpeg, kJpegValueAt, 0x7FFFFFF4), -10,
-             kReadFailedLater),
+      Failed("ends before the entry count", Truncated(jpeg, 20), kCannotRead),
+      Failed("ends inside the entry count", Truncated(jpeg, 21), kCannotRead),
+      Failed("ends inside the first entry", Truncated(jpeg, 33), kCannotRead),
+      Failed("entry count 0", Patched(jpeg, 20, {0, 0}), kNoDateJpeg),
+      Failed("date position 2^31", PatchedU32(jpeg, kJpegValueAt, 0x7FFFFFF4), kReadFailedLater),
   };
 }
 
@@ -178,21 +178,21 @@ std::vector<ReaderCase> Cr2StepCases() {
   const Bytes cr2 = MakeCr2();
   return {
       Ok("a camera CR2", cr2, "2008/10/30 17:03:40"),
-      Failed("empty file", {}, -5, kCannotRead),
-      Failed("7 bytes", Truncated(cr2, 7), -5, kCannotRead),
-      Failed("a JPEG file", MakeJpeg(), -6, kBadExif),
-      Failed("ends where the CR2 header begins", Truncated(cr2, 8), -2, kCannotRead),
-      Failed("ends inside the CR2 header", Truncated(cr2, 15), -2, kCannotRead),
-      Failed("a plain TIFF file", PlainTiff(), -3, kNotRaw),
-      Failed("CR2 version 3.0", Patched(cr2, 10, {3}), -3, kNotRaw),
-      Failed("CR2 version 2.1", Patched(cr2, 11, {1}), -3, kNotRaw),
-      Failed("marker in lower case", Patched(cr2, 8, {'c', 'r'}), -3, kNotRaw),
-      Failed("marker C and a zero byte", Patched(cr2, 9, {0}), -3, kNotRaw),
-      Failed("ends before the entry count", Truncated(cr2, 16), -7, kCannotRead),
-      Failed("ends inside the entry count", Truncated(cr2, 17), -7, kCannotRead),
-      Failed("ends inside the first entry", Truncated(cr2, 29), -8, kCannotRead),
-      Failed("entry count 0", Patched(cr2, 16, {0, 0}), -9, kNoDateCr2),
-      Failed("date position 2^31", PatchedU32(cr2, kCr2ValueAt, 0x80000000), -10, kReadFailedLater),
+      Failed("empty file", {}, kCannotRead),
+      Failed("7 bytes", Truncated(cr2, 7), kCannotRead),
+      Failed("a JPEG file", MakeJpeg(), kBadExif),
+      Failed("ends where the CR2 header begins", Truncated(cr2, 8), kCannotRead),
+      Failed("ends inside the CR2 header", Truncated(cr2, 15), kCannotRead),
+      Failed("a plain TIFF file", PlainTiff(), kNotRaw),
+      Failed("CR2 version 3.0", Patched(cr2, 10, {3}), kNotRaw),
+      Failed("CR2 version 2.1", Patched(cr2, 11, {1}), kNotRaw),
+      Failed("marker in lower case", Patched(cr2, 8, {'c', 'r'}), kNotRaw),
+      Failed("marker C and a zero byte", Patched(cr2, 9, {0}), kNotRaw),
+      Failed("ends before the entry count", Truncated(cr2, 16), kCannotRead),
+      Failed("ends inside the entry count", Truncated(cr2, 17), kCannotRead),
+      Failed("ends inside the first entry", Truncated(cr2, 29), kCannotRead),
+      Failed("entry count 0", Patched(cr2, 16, {0, 0}), kNoDateCr2),
+      Failed("date position 2^31", PatchedU32(cr2, kCr2ValueAt, 0x80000000), kReadFailedLater),
   };
 }
 
@@ -225,13 +225,13 @@ std::vector<ReaderCase> ByteOrderCases(Kind kind) {
     for (char c : h.mark) name += c == '\0' ? "\\0" : std::string(1, c);
     name += ", magic " + Hex(h.magic);
     cases.push_back(h.accepted ? Ok(name, bytes, "2008/10/30 17:03:40")
-                               : Failed(name, bytes, -6, kBadExif));
+                               : Failed(name, bytes, kBadExif));
   }
   if (kind == Kind::kJpeg) {
     cases.push_back(Ok("file written big-endian", BigEndian(kind), "2008/10/30 17:03:40"));
   } else {
     // Read little-endian, the big-endian count 1 is 256 entries, more than the file holds.
-    cases.push_back(Failed("file written big-endian", BigEndian(kind), -8, kCannotRead));
+    cases.push_back(Failed("file written big-endian", BigEndian(kind), kCannotRead));
   }
   // An "MM" header over little-endian fields: the CR2 reader reads the tag bytes 01 32 as 0x3201,
   // no date entry; the JPEG reader finds IFD0's offset 8 read big-endian far outside the segment.
@@ -239,8 +239,8 @@ std::vector<ReaderCase> ByteOrderCases(Kind kind) {
   w.U16(1).U8(0x01).U8(0x32).U16(kAsciiType).U32(20).U32(ValueFor(kind, IfdStart(kind) + 14));
   w.Text("2008:10:30 17:03:40").U8(0);
   cases.push_back(kind == Kind::kJpeg
-                      ? Failed("MM header, little-endian fields", Sealed(kind, w), -7, kCannotRead)
-                      : Failed("MM header, little-endian fields", w.Bytes(), -9, kNoDateCr2));
+                      ? Failed("MM header, little-endian fields", Sealed(kind, w), kCannotRead)
+                      : Failed("MM header, little-endian fields", w.Bytes(), kNoDateCr2));
   return cases;
 }
 
@@ -273,22 +273,22 @@ std::vector<ReaderCase> EntryScanCases(Kind kind) {
     w.U16(1).Entry(0x010F, 2, 6, 0);
     w.Entry(kDateTimeTag, kAsciiType, 20, ValueFor(kind, entries + 24));
     w.Text("2008:10:30 17:03:40").U8(0);
-    cases.push_back(Failed("date entry past the count", Sealed(kind, w), -9, NoDateLine(kind)));
+    cases.push_back(Failed("date entry past the count", Sealed(kind, w), NoDateLine(kind)));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(2).Entry(0x010F, 2, 6, 0).Entry(0x0110, 2, 6, 0).U32(0).PadTo(200);
-    cases.push_back(Failed("no date entry", Sealed(kind, w), -9, NoDateLine(kind)));
+    cases.push_back(Failed("no date entry", Sealed(kind, w), NoDateLine(kind)));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(3).Entry(0x010F, 2, 6, 0).Entry(0x0110, 2, 6, 0);
-    cases.push_back(Failed("ends before the date entry", Sealed(kind, w), -8, kCannotRead));
+    cases.push_back(Failed("ends before the date entry", Sealed(kind, w), kCannotRead));
   }
   {
     LeWriter w = StartOf(kind);
     w.U16(0xFFFF).Entry(0x010F, 2, 6, 0).PadTo(5000);
-    cases.push_back(Failed("65535 entries, the file ends first", Sealed(kind, w), -8, kCannotRead));
+    cases.push_back(Failed("65535 entries, the file ends first", Sealed(kind, w), kCannotRead));
   }
   {
     // The entries run across the first 4 KiB of the file.
@@ -333,7 +333,7 @@ std::vector<ReaderCase> DateTextCases(Kind kind) {
   for (const Text& t : texts) {
     // A JPEG's text must begin inside its Exif segment, which here ends with the file.
     if (kind == Kind::kJpeg && t.raw.empty()) {
-      cases.push_back(Failed("text " + t.name, WithDateText(kind, t.raw), -10, kReadFailedLater));
+      cases.push_back(Failed("text " + t.name, WithDateText(kind, t.raw), kReadFailedLater));
     } else {
       cases.push_back(Ok("text " + t.name, WithDateText(kind, t.raw), t.text));
     }
@@ -350,9 +350,9 @@ std::vector<ReaderCase> PositionCases(Kind kind) {
 
   std::vector<ReaderCase> cases = {
       Ok("value offset 0", at(0), "II*"),
-      Failed("position 2^31", at(0x80000000 - jpeg), -10, kReadFailedLater),
-      Failed("position -1", at(0xFFFFFFFF - jpeg), -10, kReadFailedLater),
-      Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), -10, kReadFailedLater),
+      Failed("position 2^31", at(0x80000000 - jpeg), kReadFailedLater),
+      Failed("position -1", at(0xFFFFFFFF - jpeg), kReadFailedLater),
+      Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), kReadFailedLater),
   };
   if (kind == Kind::kCr2) {
     // The file ends, but a CR2's offsets reach its first 2 GiB.
@@ -361,16 +361,15 @@ std::vector<ReaderCase> PositionCases(Kind kind) {
     cases.push_back(Ok("position 2^31 - 1", at(0x7FFFFFFF), ""));
   } else {
     // A JPEG's offsets reach the end of its Exif segment, here the end of the file.
-    cases.push_back(
-        Failed("value offset at the end", at(ValueFor(kind, size)), -10, kReadFailedLater));
+    cases.push_back(Failed("value offset at the end", at(ValueFor(kind, size)), kReadFailedLater));
     cases.push_back(Ok("value offset at the last byte", at(ValueFor(kind, size - 1)), ""));
-    cases.push_back(Failed("value offset past the end", at(ValueFor(kind, size + 1000)), -10,
-                           kReadFailedLater));
-    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF - jpeg), -10, kReadFailedLater));
+    cases.push_back(
+        Failed("value offset past the end", at(ValueFor(kind, size + 1000)), kReadFailedLater));
+    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF - jpeg), kReadFailedLater));
     // Offsets that once wrapped past 2^32 into the file's start.
     for (std::uint32_t i = 0; i < 12; ++i) {
-      cases.push_back(Failed("value offset " + Hex(0xFFFFFFF4u + i), at(0xFFFFFFF4u + i), -10,
-                             kReadFailedLater));
+      cases.push_back(
+          Failed("value offset " + Hex(0xFFFFFFF4u + i), at(0xFFFFFFF4u + i), kReadFailedLater));
     }
   }
   for (std::uint32_t position : {4090u, 9000u}) {
@@ -395,35 +394,35 @@ std::vector<ReaderCase> AllCases(Kind kind) {
 
 namespace {
 
-// DateText as an earlier file left it: a failure must not leave it standing.
-constexpr char kEarlierText[] = "1999/12/31 23:59:58";
-
 ReaderFunction ReaderOf(Kind kind) {
   return kind == Kind::kJpeg ? &ReadJpegDate : &ReadCr2Date;
+}
+
+Outcome OutcomeOf(const ReadResult& result) {
+  Outcome outcome;
+  outcome.found = static_cast<bool>(result);
+  if (result) {
+    outcome.text = result.Time().text;
+    outcome.local = result.Time().local;
+  } else {
+    RecordingLog log;
+    Log(log, result.Failure());
+    outcome.lines = log.lines;
+  }
+  return outcome;
 }
 
 }  // namespace
 
 Outcome ReadFromMemory(ReaderFunction reader, const Bytes& bytes) {
-  Outcome outcome;
-  outcome.text = kEarlierText;
-  RecordingLog log;
   const auto stream = MemoryReadStream(bytes.data(), bytes.size());
-  outcome.result = reader(stream.get(), outcome.text, log);
-  outcome.lines = log.lines;
-  return outcome;
+  return OutcomeOf(reader(*stream));
 }
 
 Outcome ReadFromPath(ReaderFunction reader, const std::string& path) {
-  Outcome outcome;
-  outcome.text = kEarlierText;
-  RecordingLog log;
-  // As the batch reads a photo: through the one open of the photo file, or with nothing to read
-  // when even that failed.
+  // As the batch reads a photo: through the one open of the photo file, which may fail.
   const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
-  outcome.result = reader(photo ? &photo->Stream() : nullptr, outcome.text, log);
-  outcome.lines = log.lines;
-  return outcome;
+  return OutcomeOf(ReadPhoto(photo.get(), reader));
 }
 
 Outcome ReadFromMemory(Kind kind, const Bytes& bytes) {
@@ -481,20 +480,25 @@ void ExpectEveryCaseFromFiles(ReaderFunction reader, const std::vector<ReaderCas
 
 int ReadsFor(ReaderFunction reader, const Bytes& bytes) {
   CountingStream stream(bytes);
-  DateText text;
-  RecordingLog log;
-  EXPECT_EQ(reader(&stream, text, log), 0);
+  EXPECT_TRUE(reader(stream));
   return stream.reads;
 }
 
 void ExpectOutcome(const ReaderCase& expected, const Outcome& outcome) {
-  EXPECT_EQ(outcome.result, expected.result);
+  EXPECT_EQ(outcome.found, expected.line.empty());
   if (expected.line.empty()) {
     EXPECT_TRUE(outcome.lines.empty()) << "first line: " << outcome.lines.front();
   } else {
     EXPECT_EQ(outcome.lines, std::vector<std::string>{expected.line});
   }
   EXPECT_EQ(outcome.text, expected.text);
+  // The text is parsed where it is found, the stamping step takes the value: the two agree.
+  TDateTime parsed;
+  if (outcome.found && TryStrToDateTime(expected.text, parsed)) {
+    EXPECT_EQ(outcome.local, parsed) << expected.text;
+  } else {
+    EXPECT_EQ(outcome.local, std::nullopt) << expected.text;
+  }
 }
 
 }  // namespace shotdater::test

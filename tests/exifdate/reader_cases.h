@@ -3,12 +3,14 @@
 // tables run over a stream in memory and over real files.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exifdate/exifdate.h"
+#include "exifdate/kinds.h"
 #include "platform/read_stream.h"
 #include "support/le_writer.h"
 #include "support/temp_folder.h"
@@ -24,9 +26,8 @@ inline void PrintTo(Kind kind, std::ostream* out) {
 struct ReaderCase {
   std::string name;
   Bytes bytes;
-  int result = 0;
-  std::string line;  // the one log line on failure, empty on success
-  std::string text;  // DateText afterwards
+  std::string line;  // the line of the failure's message, empty on success
+  std::string text;  // the date text found
 };
 
 // The date of the fixtures, as the readers leave it.
@@ -45,7 +46,7 @@ inline constexpr char kNotRaw[] = "×RAWデータではありません";
 inline constexpr char kNotHeif[] = "×HEIFではありません";
 
 ReaderCase Ok(std::string name, Bytes bytes, std::string text = kDate);
-ReaderCase Failed(std::string name, Bytes bytes, int result, std::string line);
+ReaderCase Failed(std::string name, Bytes bytes, std::string line);
 
 // Each step of the reader's table (the open step aside, which needs a path).
 std::vector<ReaderCase> JpegStepCases();
@@ -59,14 +60,15 @@ std::vector<ReaderCase> DateTextCases(Kind kind);
 std::vector<ReaderCase> PositionCases(Kind kind);
 std::vector<ReaderCase> AllCases(Kind kind);
 
-// What one reader call did.
+// What one reader call gave: a shot time, or the failure's message logged as the photo's
+// treatment logs it.
 struct Outcome {
-  int result = 0;
+  bool found = false;
   std::vector<std::string> lines;
   DateText text;
+  std::optional<TDateTime> local;
 };
-// Runs the reader with DateText holding an old text first, as after an earlier file.
-using ReaderFunction = int (*)(ReadStream* stream, DateText& dateText, LineSink& log);
+using ReaderFunction = PhotoReader;
 Outcome ReadFromMemory(ReaderFunction reader, const Bytes& bytes);
 Outcome ReadFromPath(ReaderFunction reader, const std::string& path);
 Outcome ReadFromMemory(Kind kind, const Bytes& bytes);

@@ -27,7 +27,7 @@ class ReaderFiles : public testing::TestWithParam<Kind> {
     return stem + (kind() == Kind::kJpeg ? ".JPG" : ".CR2");
   }
   void ExpectCannotOpen(const std::string& path) const {
-    ExpectOutcome({"", {}, -1, kCannotOpen, ""}, ReadFromPath(kind(), path));
+    ExpectOutcome({"", {}, kCannotOpen, ""}, ReadFromPath(kind(), path));
   }
   TempFolder folder;
 };
@@ -46,7 +46,7 @@ TEST_P(ReaderFiles, EveryCaseFromAFile) {
 TEST_P(ReaderFiles, JapaneseFileName) {
   const Bytes bytes = kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2();
   const std::string path = folder.Write(Name("写真 0001"), bytes);
-  ExpectOutcome({"", {}, 0, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
+  ExpectOutcome({"", {}, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
 }
 
 // A file that may not be written is still read (the stamping step refuses it afterwards).
@@ -54,7 +54,7 @@ TEST_P(ReaderFiles, ReadOnlyFile) {
   const std::string path =
       folder.Write(Name("read-only"), kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2());
   fs::permissions(U8Path(path), fs::perms::owner_read | fs::perms::group_read);
-  ExpectOutcome({"", {}, 0, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
+  ExpectOutcome({"", {}, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), path));
 }
 
 TEST_P(ReaderFiles, LinkToAPhoto) {
@@ -65,7 +65,7 @@ TEST_P(ReaderFiles, LinkToAPhoto) {
       folder.Write(Name("target"), kind() == Kind::kJpeg ? MakeJpeg() : MakeCr2());
   const std::string link = folder / Name("link");
   fs::create_symlink(U8Path(target), U8Path(link));
-  ExpectOutcome({"", {}, 0, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), link));
+  ExpectOutcome({"", {}, "", "2008/10/30 17:03:40"}, ReadFromPath(kind(), link));
 }
 
 TEST_P(ReaderFiles, PathsThatCannotBeOpened) {
@@ -101,7 +101,7 @@ TEST_P(ReaderFiles, FifoIsRefusedWithoutWaiting) {
     if (writer >= 0) close(writer);
     ADD_FAILURE() << "the reader waits for a writer on the FIFO";
   }
-  ExpectOutcome({"", {}, -1, kCannotOpen, ""}, read.get());
+  ExpectOutcome({"", {}, kCannotOpen, ""}, read.get());
 #endif
 }
 

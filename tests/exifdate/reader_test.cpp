@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/photo_work.h"
 #include "reader_cases.h"
 #include "support/recording_host.h"
 
@@ -26,16 +27,12 @@ TEST(Cr2Reader, EveryStep) {
 
 class BothReaders : public testing::TestWithParam<Kind> {};
 
-// Without a stream the open has failed: the reader's first step, with its line, and no date
-// text left from an earlier file.
+// Without a photo the open has failed: its message, before any reader runs.
 TEST_P(BothReaders, NoStreamIsTheFailedOpen) {
-  RecordingLog log;
-  DateText text = "2008/10/30 17:03:40";
-  const int result = GetParam() == Kind::kJpeg ? ReadJpegDate(nullptr, text, log)
-                                               : ReadCr2Date(nullptr, text, log);
-  EXPECT_EQ(result, -1);
-  EXPECT_EQ(log.lines, std::vector<std::string>{kCannotOpen});
-  EXPECT_EQ(text, "");
+  const ReadResult result =
+      ReadPhoto(nullptr, GetParam() == Kind::kJpeg ? &ReadJpegDate : &ReadCr2Date);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(MessageText(result.Failure()), kCannotOpen);
 }
 
 TEST_P(BothReaders, ByteOrderTest) {

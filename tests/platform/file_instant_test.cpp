@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "platform/calendar.h"
-#include "platform/exception.h"
 #include "platform/file_instant.h"
 #include "platform/local_time.h"
 #include "support/file_times.h"
@@ -43,10 +42,11 @@ TEST(LocalTimeOfInstant, CutsTheFractionOnlyAndFailsOutsideItsYears) {
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.expected.year == 0) {
-      EXPECT_THROW(LocalTimeOfInstant(c.instant), EConvertError);
-    } else {
-      EXPECT_EQ(LocalTimeOfInstant(c.instant), c.expected) << Show(LocalTimeOfInstant(c.instant));
+    TDateTime local{};
+    const bool converted = LocalTimeOfInstant(c.instant, local);
+    EXPECT_EQ(converted, c.expected.year != 0);
+    if (converted) {
+      EXPECT_EQ(local, c.expected) << Show(local);
     }
   }
 }
@@ -72,7 +72,9 @@ TEST(InstantOfLocalTime, UsesTheOffsetOfThatMomentAndComesBackWhole) {
                                                c.local.hour, c.local.minute, c.local.second) -
                                         c.utcOffsetSeconds,
                                     0}));
-    EXPECT_EQ(LocalTimeOfInstant(instant), c.local);
+    TDateTime local{};
+    ASSERT_TRUE(LocalTimeOfInstant(instant, local));
+    EXPECT_EQ(local, c.local);
   }
 }
 

@@ -20,11 +20,14 @@
 
 namespace shotdater::test {
 
-// Stamps the file as the batch does: one open of the photo, then the stamping through it.
-inline void Stamp(const std::string& path, const std::string& text, bool backup, LineSink& log) {
+// Stamps the file as the batch does: one open of the photo, then the stamping through it, with
+// the shot time a reader gives for the text. False when the photo ended with its failure line.
+inline bool Stamp(const std::string& path, const std::string& text, bool backup, LineSink& log) {
   const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(path);
-  ASSERT_NE(photo, nullptr) << path;
-  StampFileDate(*photo, path, text, backup, log);
+  EXPECT_NE(photo, nullptr) << path;
+  if (photo == nullptr) return false;
+  return StampFileDate(*photo, ShotTimeOfText(text), backup ? BackupName(path) : std::string(),
+                       log);
 }
 
 class StampTest : public ::testing::Test {

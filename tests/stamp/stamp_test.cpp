@@ -129,7 +129,40 @@ TEST_F(StampTest, DatesWithoutAFileDateAreShownThenRefused) {
   }
 }
 
-TEST_F(StampTest, AnUnreadableDateTextRaisesAfterTheBackupAndKeepsTheTime) {
+// A shot time that names its instant is stamped with that instant, whatever local time the
+// file gives beside it, and the log shows it in the local time of the zone; one outside the
+// stamp years is shown as the file gives it and refused.
+TEST_F(StampTest, AnExactInstantIsStampedAsItIsAndShownInLocalTime) {
+  struct Case {
+    const char* name;
+    std::int64_t instant;
+    std::vector<std::string> lines;
+    std::int64_t stamped;
+  };
+  const std::int64_t summer = UtcSeconds(2008, 7, 1, 10, 0, 1);
+  const std::int64_t before1980 = UtcSeconds(1975, 6, 1, 12, 0, 0);
+  const std::array<Case, 2> cases{{
+      {"summer", summer, {std::string(kOldText) + " -> 2008/07/01 12:00:01"}, summer},
+      {"before 1980",
+       before1980,
+       {std::string(kOldText) + " -> 2008/10/30 17:03:40", "×日付が変更できません"},
+       kOldUtc},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.lines.clear();
+    SetMtimeUtc(photo_, kOldUtc);
+    ShotTime time = ShotTimeOfText("2008/10/30 17:03:40");
+    time.instant = c.instant;
+    const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(photo_);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(StampFileDate(*photo, time, "", log_));
+    EXPECT_EQ(log_.lines, c.lines);
+    EXPECT_EQ(MtimeUtc(photo_), c.stamped);
+  }
+}
+
+TEST_F(StampTest, AnUnreadableDateTextFailsAfterTheBackupAndKeepsTheTime) {
   struct Case {
     const char* text;
     const char* message;
@@ -145,29 +178,20 @@ TEST_F(StampTest, AnUnreadableDateTextRaisesAfterTheBackupAndKeepsTheTime) {
   }};
   for (const Case& c : cases) {
     std::filesystem::remove(test::U8Path(folder_ / "IMG_0001_JPG.bak"));
-    try {
-      Stamp(photo_, c.text, true, log_);
-      ADD_FAILURE() << "no EConvertError for '" << c.text << "'";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(error.Message(), c.message);
-    }
-    EXPECT_TRUE(log_.lines.empty());
+    log_.lines.clear();
+    EXPECT_FALSE(Stamp(photo_, c.text, true, log_)) << c.text;
+    EXPECT_EQ(log_.lines, std::vector<std::string>{"×" + std::string(c.message)});
     EXPECT_TRUE(std::filesystem::exists(test::U8Path(folder_ / "IMG_0001_JPG.bak"))) << c.text;
     EXPECT_EQ(MtimeUtc(photo_), kOldUtc);
     EXPECT_EQ(Contents(), original_);
   }
 }
 
-TEST_F(StampTest, AnOldTimeBefore1980RaisesWithoutBackupAndLeavesTheFileClosed) {
+TEST_F(StampTest, AnOldTimeBefore1980FailsWithoutBackupAndLeavesTheFileClosed) {
   const std::int64_t old = UtcSeconds(1975, 6, 1, 12, 0, 0);
   SetMtimeUtc(photo_, old);
-  try {
-    Stamp(photo_, "2008/10/30 17:03:40", true, log_);
-    ADD_FAILURE() << "no EConvertError";
-  } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message(), "日付に変換できない値が渡されました");
-  }
-  EXPECT_TRUE(log_.lines.empty());
+  EXPECT_FALSE(Stamp(photo_, "2008/10/30 17:03:40", true, log_));
+  EXPECT_EQ(log_.lines, std::vector<std::string>{"×日付に変換できない値が渡されました"});
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(folder_ / "IMG_0001_JPG.bak")));
   EXPECT_EQ(MtimeUtc(photo_), old);
   // Opening for writing again succeeds only if the photo was closed on the way out (no

@@ -90,7 +90,7 @@ TEST_F(StampTest, ATimeTheFileSystemDoesNotKeepIsReportedAndTheOldTimePutBack) {
       auto real = PhotoFile::Open(photo_);
       ASSERT_NE(real, nullptr);
       ForgetfulPhotoFile photo(std::move(real), c.store);
-      StampFileDate(photo, photo_, c.text, false, log_);
+      StampFileDate(photo, ShotTimeOfText(c.text), "", log_);
       ASSERT_EQ(photo.asked.size(), 2u);
       EXPECT_EQ(photo.asked[1], old);
     }
@@ -134,7 +134,7 @@ TEST_F(StampTest, ATimeKeptAsAFileSystemCanIsSetOnce) {
       auto real = PhotoFile::Open(photo_);
       ASSERT_NE(real, nullptr);
       ForgetfulPhotoFile photo(std::move(real), c.store);
-      StampFileDate(photo, photo_, c.text, false, log_);
+      StampFileDate(photo, ShotTimeOfText(c.text), "", log_);
       ASSERT_EQ(photo.asked.size(), 1u);
     }
     EXPECT_EQ(log_.lines, std::vector<std::string>{std::string(kOldText) + " -> " + c.text});

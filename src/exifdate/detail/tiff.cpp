@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
-#include "platform/calendar.h"
-#include "platform/date_parse.h"
 #include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
@@ -88,10 +88,13 @@ void ReadDateText(ReadStream& tiff, DateText& dateText) {
   if (dateText.size() > 8 && dateText[7] == ':') dateText[7] = '/';
 }
 
-// A text that the stamping step can set: a date, with or without its time.
-bool IsDateAndTime(const DateText& text) {
-  TDateTime value;
-  return text.find('/') != DateText::npos && TryStrToDateTime(text, value);
+// The text parsed, when it is a date the stamping step can set: a date, with or without its
+// time. A time alone parses too, yet names no day.
+std::optional<ShotTime> DateAndTime(DateText text) {
+  if (text.find('/') == DateText::npos) return std::nullopt;
+  ShotTime time = ShotTimeOfText(std::move(text));
+  if (!time.local) return std::nullopt;
+  return time;
 }
 
 // The text at a value offset; false when the offset lies outside the structure.
@@ -103,17 +106,16 @@ bool ReadTextAt(ReadStream& tiff, std::uint32_t at, DateText& text) {
 }
 
 // The DateTimeOriginal of the Exif IFD, when it is a date and time.
-bool ReadOriginalTime(ReadStream& tiff, ByteOrder order, ExifIfd exifIfd, DateText& dateText) {
-  if (!exifIfd.named) return false;
+std::optional<ShotTime> ReadOriginalTime(ReadStream& tiff, ByteOrder order, ExifIfd exifIfd) {
+  if (!exifIfd.named) return std::nullopt;
   IfdEntries exif(tiff, order);
   std::uint32_t at = 0;
   DateText text;
   if (!exif.Open(exifIfd.at) ||
       exif.FindNext(kDateTimeOriginalTag, at) != IfdEntries::Scan::kFound ||
-      !ReadTextAt(tiff, at, text) || !IsDateAndTime(text))
-    return false;
-  dateText = std::move(text);
-  return true;
+      !ReadTextAt(tiff, at, text))
+    return std::nullopt;
+  return DateAndTime(std::move(text));
 }
 
 }  // namespace
@@ -133,39 +135,36 @@ ByteOrder TiffHeader::Order() const {
   return bytes[0] == 'M' && bytes[1] == 'M' ? ByteOrder::kBig : ByteOrder::kLittle;
 }
 
-int Fail(LineSink& log, Message line, int code) {
-  Log(log, line);
-  return code;
-}
-
-int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
-                 DateText& dateText, LineSink& log) {
+ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound) {
   IfdEntries entries(tiff, order);
-  if (!entries.Open(ifd0)) return Fail(log, kCannotRead, -7);
+  if (!entries.Open(ifd0)) return kCannotRead;
 
   std::uint32_t dateAt = 0;
   switch (entries.FindNext(kDateTimeTag, dateAt)) {
     case IfdEntries::Scan::kShortRead:
-      return Fail(log, kCannotRead, -8);
+      return kCannotRead;
     case IfdEntries::Scan::kNotFound:
       // Every entry has been read, so the Exif IFD is known if IFD0 names it.
-      if (ReadOriginalTime(tiff, order, entries.exifIfd, dateText)) return 0;
-      return Fail(log, notFoundLine, -9);
+      if (auto original = ReadOriginalTime(tiff, order, entries.exifIfd)) return *original;
+      return notFound;
     case IfdEntries::Scan::kFound:
       break;
   }
-  if (!ReadTextAt(tiff, dateAt, dateText)) {
-    dateText.clear();
-    return Fail(log, kReadFailedLater, -10);
+  DateText text;
+  if (!ReadTextAt(tiff, dateAt, text)) return kReadFailedLater;
+  if (text.find('/') != DateText::npos) {
+    ShotTime time = ShotTimeOfText(std::move(text));
+    if (time.local) return time;
+    text = std::move(time.text);
   }
-  if (IsDateAndTime(dateText)) return 0;
 
   // A DateTime of zeros, as some cameras write before their clock is set: the original time
   // may still be there. The Exif IFD's entry follows DateTime's in IFD0, tags being sorted.
   std::uint32_t ignored = 0;
   if (!entries.exifIfd.named) entries.FindNext(kExifIfdTag, ignored);
-  ReadOriginalTime(tiff, order, entries.exifIfd, dateText);
-  return 0;
+  if (auto original = ReadOriginalTime(tiff, order, entries.exifIfd)) return *original;
+  // No date and time anywhere: the DateTime text as it stands, which the stamping step tells.
+  return ShotTimeOfText(std::move(text));
 }
 
 }  // namespace shotdater::exifdate_detail

@@ -1,5 +1,5 @@
 #pragma once
-// What the date readers share: the failure result, the byte order, the TIFF header, and the
+// What the date readers share: the byte order, the TIFF header, and the
 // TIFF step from IFD0 on (count, entry scan, seek, date text, and the original time of the Exif
 // IFD where IFD0 has no usable DateTime), which every reader does alike.
 
@@ -52,16 +52,12 @@ struct TiffHeader {
   std::uint32_t Ifd0() const { return Get32(Order(), bytes.data() + 4); }
 };
 
-// Appends the line and returns the code, for the failure paths.
-int Fail(LineSink& log, Message line, int code);
-
 // Reads the date of the TIFF structure that `tiff` holds, its header at position 0 and every
 // offset counting from there, with IFD0 at `ifd0`: the first DateTime entry of IFD0; where IFD0
 // has none, or its text is no date and time, the DateTimeOriginal of the Exif IFD that IFD0
-// points to, when that is a date and time. Reads never leave `tiff`. Returns 0 with the text in
-// dateText, or after appending the line: -7 the count cannot be read, -8 an entry cannot,
-// -9 no date (notFoundLine), -10 the date lies outside the structure.
-int ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFoundLine,
-                 DateText& dateText, LineSink& log);
+// points to, when that is a date and time. Reads never leave `tiff`. Fails with kCannotRead when
+// IFD0's count or an entry cannot be read, with notFound when no date is there, and with
+// kReadFailedLater when the date lies outside the structure.
+ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound);
 
 }  // namespace shotdater::exifdate_detail

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,10 @@ std::string ProgramPath() {
   return buffer;
 }
 
-ConsoleOutputUtf8::ConsoleOutputUtf8() = default;
-ConsoleOutputUtf8::~ConsoleOutputUtf8() = default;
+ConsoleOutput::ConsoleOutput() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+ConsoleOutput::~ConsoleOutput() = default;
 
 }  // namespace shotdater

@@ -36,11 +36,11 @@ std::string ProgramPath() {
   }
 }
 
-ConsoleOutputUtf8::ConsoleOutputUtf8() : old_(GetConsoleOutputCP()) {
+ConsoleOutput::ConsoleOutput() : old_(GetConsoleOutputCP()) {
   SetConsoleOutputCP(CP_UTF8);
 }
 
-ConsoleOutputUtf8::~ConsoleOutputUtf8() {
+ConsoleOutput::~ConsoleOutput() {
   if (old_ != 0) SetConsoleOutputCP(old_);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The kinds of file the program treats, by extension: the option box that takes each in and the
+// reader of its shot time. A new kind is a new row.
+
+#include <span>
+#include <string_view>
+
+#include "exifdate/shot_time.h"
+#include "platform/read_stream.h"
+
+namespace shotdater {
+
+// The option check boxes of the main window. kJpg is the JPEG box, JPEG and HEIF alike; kRaw is
+// the RAW box, Canon raw files of both generations, CR2 and CR3.
+enum class Option { kSubDir, kJpg, kRaw, kBackup };
+
+// A date reader: the shot time of the file its stream reads, or the message that ends it.
+using PhotoReader = ReadResult (*)(ReadStream& stream);
+
+struct FileKind {
+  std::string_view extension;  // upper case, dot included
+  Option box;
+  PhotoReader reader;
+};
+
+// Every kind, in the order the option boxes stand.
+std::span<const FileKind> FileKinds();
+// The kind of a file name's extension, letter case of ASCII ignored; nullptr for none.
+const FileKind* KindOfName(std::string_view name);
+
+}  // namespace shotdater
