@@ -248,8 +248,10 @@ bool Batch::AnyKindChecked() const {
 }
 
 void Batch::FileStep(PhotoJob job, const std::string& backupName) {
+  job.preview = mode_.preview;
+  job.restore = mode_.restore;
   // The backup option is read now, on the batch's thread, as the photo's turn comes.
-  if (host_.IsChecked(Option::kBackup)) {
+  if (host_.IsChecked(Option::kBackup) && !mode_.restore) {
     job.backup = backupName.empty()
                      ? BackupName(job.path)
                      : job.path.substr(0, job.path.size() - job.logName.size()) + backupName;

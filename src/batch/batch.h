@@ -27,12 +27,20 @@ inline constexpr unsigned kJobsOnLocalDisk = 1;
 // that choice): kJobsOnShare when a dropped item lies on a network share, else kJobsOnLocalDisk.
 inline constexpr unsigned kDefaultJobs = 0;
 
+// What a batch does to each photo. preview: writes its lines as a run would, and changes
+// nothing; restore: puts back the time its backup holds instead of its shot time.
+struct BatchMode {
+  bool preview = false;
+  bool restore = false;
+};
+
 class Batch {
  public:
   // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
   // batch's own thread; kDefaultJobs chooses from the drop that starts each batch. The log is
   // the same either way.
-  explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
+  explicit Batch(Host& host, unsigned jobs = kDefaultJobs, BatchMode mode = {})
+      : host_(host), jobs_(jobs), mode_(mode) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
   // within the host's ProcessMessages) is held and runs after it, in arrival order, its lines
@@ -78,6 +86,7 @@ class Batch {
 
   Host& host_;
   const unsigned jobs_;
+  const BatchMode mode_;
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
   TCursor savedCursor_ = crDefault;
   bool running_ = false;

@@ -65,10 +65,9 @@ PhotosInFlight::~PhotosInFlight() {
 
 void PhotosInFlight::Treat(PhotoJob job) {
   if (jobs_ == 1) {
-    PhotoLines lines(host_);
-    const bool stamped = TreatPhoto(job, lines);
-    tally_.Count(lines, stamped, false);
-    if (stamped) {
+    const Stamped end = TreatPhoto(job, host_);
+    tally_.Count(end);
+    if (end != Stamped::kEnded) {
       host_.Repaint();
       host_.ProcessMessages();
     }
@@ -186,7 +185,7 @@ void PhotosInFlight::Work(Entry& entry) {
       } else if (statusMayBeOld && photo && !photo->Refresh()) {
         photo.reset();  // gone meanwhile: its open fails, as it would now
       }
-      entry.stamped = TreatPhoto(entry.job, std::move(photo), entry.lines);
+      entry.end = TreatPhoto(entry.job, std::move(photo), entry.lines);
     } catch (...) {
       entry.error = std::current_exception();
     }
@@ -250,14 +249,10 @@ void PhotosInFlight::WriteFinished() {
       if (entries_.empty() || !entries_.front().done) return;
       first = &entries_.front();
     }
-    const bool stamped = first->stamped;
-    if (first->isPhoto) {
-      PhotoLines lines(host_);
-      first->lines.WriteTo(lines);
-      tally_.Count(lines, stamped, false);
-    } else {
-      first->lines.WriteTo(host_);
-    }
+    first->lines.WriteTo(host_);
+    // A photo not begun (a stop came first) has no end.
+    const bool stamped = first->end && *first->end != Stamped::kEnded;
+    if (first->end) tally_.Count(*first->end);
     const std::exception_ptr error = first->error;
     {
       const std::unique_lock lock = Lock();

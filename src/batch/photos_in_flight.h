@@ -37,6 +37,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,7 +101,7 @@ class PhotosInFlight final : public LineSink {
     bool openedBeforeItsTurn = false;
     std::vector<FileId> doneSinceItsOpen;
     bool done = false;
-    bool stamped = false;
+    std::optional<Stamped> end;  // how its treatment ended; none when it was not begun
     std::exception_ptr error;
   };
 

@@ -2,14 +2,20 @@
 
 namespace shotdater {
 
-void BatchTally::Count(const PhotoLines& lines, bool stamped, bool kept) {
-  if (lines.Lines() == 0 || (stamped && lines.Lines() == 1)) return;
-  if (!stamped || lines.Failed()) {
-    ++failed;
-  } else if (kept) {
-    ++unchanged;
-  } else {
-    ++changed;
+void BatchTally::Count(Stamped end) {
+  switch (end) {
+    case Stamped::kChanged:
+      ++changed;
+      break;
+    case Stamped::kUnchanged:
+      ++unchanged;
+      break;
+    case Stamped::kFailed:
+    case Stamped::kEnded:
+      ++failed;
+      break;
+    case Stamped::kStopped:
+      break;
   }
 }
 

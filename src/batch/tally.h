@@ -1,33 +1,14 @@
 #pragma once
 // What a batch did, photo by photo: the counts that its summary line gives and the window's
-// progress shows, taken from each photo's treatment and the kinds of its lines, never from
-// their texts.
+// progress shows, taken from how each photo's treatment ended, never from the log's texts.
 
 #include <cstddef>
 #include <string>
 
 #include "platform/log.h"
+#include "stamp/stamp.h"
 
 namespace shotdater {
-
-// Passes one photo's lines on and notes whether any came, and whether one of them tells that
-// the photo was left as it was.
-class PhotoLines final : public LineSink {
- public:
-  explicit PhotoLines(LineSink& to) : to_(to) {}
-  void AppendLine(LineKind kind, const std::string& text) override {
-    ++lines_;
-    failed_ = failed_ || kind == LineKind::kFailure;
-    to_.AppendLine(kind, text);
-  }
-  std::size_t Lines() const { return lines_; }
-  bool Failed() const { return failed_; }
-
- private:
-  LineSink& to_;
-  std::size_t lines_ = 0;
-  bool failed_ = false;
-};
 
 struct BatchTally {
   std::size_t changed = 0;
@@ -35,10 +16,9 @@ struct BatchTally {
   std::size_t unchanged = 0;
 
   std::size_t Photos() const { return changed + failed + unchanged; }
-  // One photo written out. stamped: its treatment reached the stamping step; kept: the photo
-  // had that time already. A photo that wrote no line was never begun (a stop came first); one
-  // stamped that wrote its name alone was stopped during its backup and keeps its time.
-  void Count(const PhotoLines& lines, bool stamped, bool kept);
+  // One photo written out, by how its treatment ended. One stopped during its backup keeps its
+  // time and is not counted.
+  void Count(Stamped end);
 };
 
 // A count as the log shows it, thousands grouped: 12,345.

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N]\n"
-    "                     [--lang ja|en] PATH...\n"
+    "                     [--dry-run] [--restore] [--lang ja|en] PATH...\n"
     "Sets the last-modified time of photos to the shot time stored in them: JPEG and HEIF\n"
     "(HEIC, HIF) from any camera, phone or editor, and Canon raw files (CR2, CR3). The time\n"
     "is the Exif DateTime, or DateTimeOriginal where DateTime is missing or no date.\n"
@@ -36,6 +36,12 @@ constexpr std::string_view kUsage =
     "  --no-raw      leave raw files (*.cr2, *.cr3) alone\n"
     "  --no-cr2      the same as --no-raw\n"
     "  --no-backup   make no backup copies\n"
+    "  --dry-run     print the lines a run would print, and change nothing: every photo is\n"
+    "                read, no time is set and no backup made\n"
+    "  --restore     undo a run: give each photo back the time its backup beside it holds\n"
+    "                (IMG_0001_JPG.bak); a photo whose bytes are no longer its backup's (edited\n"
+    "                since) is left alone with a line. With --dry-run, only shows what it\n"
+    "                would put back\n"
     "  --jobs N      treat up to N photos at once (1 to 64); the log is the same. Default:\n"
     "                16 when a path lies on a network share, elsewhere 1\n"
     "  --lang ja|en  write the log and the messages in Japanese or in English. Default:\n"
@@ -140,6 +146,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                                  {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
   unsigned jobs = kDefaultJobs;
+  BatchMode mode;
   bool optionsEnded = false;
   for (auto next = args.begin(); next != args.end(); ++next) {
     const std::string& arg = *next;
@@ -159,6 +166,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       UseLanguage(*language);
     } else if (arg == "--") {
       optionsEnded = true;
+    } else if (arg == "--dry-run") {
+      mode.preview = true;
+    } else if (arg == "--restore") {
+      mode.restore = true;
     } else if (arg == "--help") {
       out << kUsage;
       return kExitOk;
@@ -189,7 +200,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  Batch batch(host, jobs);
+  Batch batch(host, jobs, mode);
   batch.WMDropFiles(paths);
   batch.LogSummary(host);
   const bool logWritten = host.Flush();

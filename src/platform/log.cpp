@@ -82,6 +82,10 @@ constexpr std::array kMessages = {
                  "&Save Log...\tCtrl+S"},
     MessageEntry{Message::kSaveLogTitle, kPlain, "ログを保存", "Save Log"},
     MessageEntry{Message::kSaveLogFilter, kPlain, "テキストファイル (*.txt)", "Text files (*.txt)"},
+    MessageEntry{Message::kNoBackup, kFailure, "×バックアップがありません", "×No backup"},
+    MessageEntry{Message::kBackupDiffers, kFailure,
+                 "×バックアップと内容が違うため、そのままにします",
+                 "×Differs from its backup: left as it is"},
 };
 
 // The table is in the order of the enumeration, so a message is its own index.
@@ -92,7 +96,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "kMessages must list every message in the order of Message");
-static_assert(kMessages.size() == static_cast<std::size_t>(Message::kSaveLogFilter) + 1,
+static_assert(kMessages.size() == static_cast<std::size_t>(Message::kBackupDiffers) + 1,
               "kMessages must list every message");
 
 constexpr std::size_t Places(std::string_view text) {

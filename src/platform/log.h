@@ -70,6 +70,9 @@ enum class Message {
   kMenuSaveLog,
   kSaveLogTitle,   // the title of the box that asks where to save the log
   kSaveLogFilter,  // and the kind of file it offers
+  // Putting back the times a run set.
+  kNoBackup,
+  kBackupDiffers,  // the photo's bytes are no longer its backup's: it was edited since
 };
 
 // The language of every text from now on. Chosen once, when a program starts, before any

@@ -126,7 +126,7 @@ TEST_F(DropTest, TheExitButtonIsAStopButtonDuringABatch) {
   EXPECT_EQ(Stamped(photos_), 2);
   form_.onProcessMessages = nullptr;
   form_.DropFiles({photos_.Path()});
-  EXPECT_EQ(form_.logBox.shown.size(), std::size_t{2 + 2 * kFiles});
+  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(kFiles - 2, 0, 2));
   EXPECT_TRUE(form_.btnExitClick()) << "idle, it closes";
 }
 

@@ -304,7 +304,10 @@ TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
     EXPECT_EQ(OutLines().at(2), MessageText(Message::kNotAKind, {"b.CR2"}));
     EXPECT_EQ(OutLines().at(3), MessageText(Message::kNotAKind, {"c.cr3"}));
     EXPECT_EQ(OutLines().at(4), "f.heic");
-    EXPECT_EQ(AllOutLines().back(), test::SummaryLine(2, 0, 0));
+    // The second run finds both photos stamped already.
+    const bool first = std::string_view(flag) == "--no-raw";
+    EXPECT_EQ(AllOutLines().back(),
+              first ? test::SummaryLine(2, 0, 0) : test::SummaryLine(0, 0, 2));
   }
   // --no-jpeg leaves a camera's processed images alone, JPEG and HEIF both.
   const std::string heif = folder_.Write("e.HIF", test::MakeHeif());
