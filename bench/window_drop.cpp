@@ -67,14 +67,14 @@ int main(int argc, char** argv) {
     std::vector<std::pair<double, int>> samples;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout,
-                     [&] { samples.emplace_back(seconds(), form.status->blockCount()); });
+                     [&] { samples.emplace_back(seconds(), int(form.status->LineCount())); });
     if (sampling) sampler.start(50);
     shotdater::bench::SendDrop(form, fs::absolute(folder));
     QTimer::singleShot(0, &form, &QWidget::close);
     status = QApplication::exec();
     const double total = seconds();
     for (const auto& [at, lines] : samples) std::printf("%.3f %d\n", at, lines);
-    std::fprintf(stderr, "drop to end: %.3f s, %d lines\n", total, form.status->blockCount());
+    std::fprintf(stderr, "drop to end: %.3f s, %d lines\n", total, int(form.status->LineCount()));
   }
   fs::remove_all(config);
   return status;

@@ -9,13 +9,13 @@
 #include <QFont>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "app/qt/log_widget.h"
 #include "app/run_guarded.h"
 
 namespace shotdater {
@@ -56,7 +56,7 @@ TformMain::TformMain(std::string settingsPath, QWidget* parent)
     : QWidget(parent),
       MainForm(std::move(settingsPath)),
       btnExit(new QPushButton(this)),
-      status(new QPlainTextEdit(this)),
+      status(new TLogView(this)),
       checkSubDir(new QCheckBox(this)),
       checkCR2(new QCheckBox(this)),
       checkBackup(new QCheckBox(this)),
@@ -89,14 +89,8 @@ void TformMain::BuildControls() {
   });
 
   status->setPlainText(FromUtf8(DesignText(Control::kStatus)));
-  status->setReadOnly(true);
-  // Read-only, yet reachable by Tab and scrollable from the keyboard.
-  status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  status->setTabChangesFocus(true);
-  status->setLineWrapMode(QPlainTextEdit::NoWrap);
   status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  status->setUndoRedoEnabled(false);
   // Drops onto the log go to the window like drops anywhere else.
   status->setAcceptDrops(false);
   status->viewport()->setAcceptDrops(false);
@@ -144,11 +138,21 @@ QCheckBox* TformMain::Box(Control box) const {
 }
 
 void TformMain::ShowLogMenu(const QPoint& at) {
-  std::unique_ptr<QMenu> menu(status->createStandardContextMenu(at));
-  menu->addSeparator();
-  QAction* save = menu->addAction(FromUtf8(MessageText(Message::kMenuSaveLog)));
+  // Copy and Select All in Qt's own words (its translations give them in Japanese), as a text
+  // box's menu has them; then the save.
+  QMenu menu;
+  QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(status->HasSelection());
+  connect(copy, &QAction::triggered, status, &TLogView::CopySelection);
+  QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(status->LineCount() > 0);
+  connect(all, &QAction::triggered, status, &TLogView::SelectAll);
+  menu.addSeparator();
+  QAction* save = menu.addAction(FromUtf8(MessageText(Message::kMenuSaveLog)));
   connect(save, &QAction::triggered, this, [this] { SaveLogClick(); });
-  menu->exec(status->viewport()->mapToGlobal(at));
+  menu.exec(status->viewport()->mapToGlobal(at));
 }
 
 void TformMain::SetText(Control control, const std::string& text) {
@@ -166,9 +170,7 @@ std::optional<std::string> TformMain::AskSaveLogPath() {
 }
 
 std::string TformMain::LogText() const {
-  const QString text = status->toPlainText();
-  if (text.isEmpty()) return {};
-  return (text + QChar('\n')).toUtf8().toStdString();
+  return status->Store().Text("\n");
 }
 
 void TformMain::SetCaption(const std::string& caption) {
@@ -200,30 +202,19 @@ void TformMain::AcceptDrops() {
 }
 
 void TformMain::ClearLogText() {
-  status->clear();
+  status->Clear();
 }
 
 void TformMain::AppendLogText(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << FromUtf8(line);
-  // The edit would follow its end by itself whenever its last line shows; the view is the
-  // log view's to move.
-  QScrollBar* vertical = status->verticalScrollBar();
-  QScrollBar* horizontal = status->horizontalScrollBar();
-  const int top = vertical->value();
-  const int left = horizontal->value();
-  status->appendPlainText(text.join(QChar('\n')));
-  vertical->setValue(top);
-  horizontal->setValue(left);
+  status->Append(lines);
 }
 
 bool TformMain::LogAtEnd() const {
-  const QScrollBar* vertical = status->verticalScrollBar();
-  return vertical->value() >= vertical->maximum();
+  return status->AtEnd();
 }
 
 void TformMain::ScrollLogToEnd() {
-  status->verticalScrollBar()->setValue(status->verticalScrollBar()->maximum());
+  status->ScrollToEnd();
 }
 
 void TformMain::PaintNow() {

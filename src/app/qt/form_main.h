@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/qt/log_widget.h"
 #include "app/settings.h"
 
 class QCheckBox;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace shotdater {
@@ -30,7 +30,7 @@ class TformMain : public QWidget, public MainForm {
 
   // The controls, in the order of the design.
   QPushButton* btnExit;
-  QPlainTextEdit* status;
+  TLogView* status;
   QCheckBox* checkSubDir;
   QCheckBox* checkCR2;
   QCheckBox* checkBackup;

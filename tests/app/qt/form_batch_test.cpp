@@ -286,7 +286,7 @@ TEST_F(WindowTest, LogStaysWhereTheUserScrolledAndFollowsAgainAtTheEnd) {
   vertical->setValue(vertical->maximum());
   append(30);
   EXPECT_EQ(vertical->value(), vertical->maximum());
-  EXPECT_EQ(form.status->document()->blockCount(), 180);
+  EXPECT_EQ(int(form.status->LineCount()), 180);
 }
 
 // A signal (the end of the session, a kill) ends the program without writing the settings: at
