@@ -28,7 +28,13 @@ TLogView::TLogView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 2);
+  MeasureAscii();
   UpdateScrollBars();
+}
+
+void TLogView::MeasureAscii() {
+  for (int c = 0; c < 128; ++c) asciiAdvance_[c] = fontMetrics().horizontalAdvance(QChar(c));
+  widestAdvance_ = fontMetrics().maxWidth();
 }
 
 void TLogView::Clear() {
@@ -109,7 +115,22 @@ int TLogView::VisibleLines() const {
 }
 
 void TLogView::NoteWidth(std::string_view line) {
-  const int bound = int(std::min<std::size_t>(line.size(), 1 << 20)) * fontMetrics().maxWidth();
+  int ascii = 0;
+  bool onlyAscii = true;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128) {
+      onlyAscii = false;
+      break;
+    }
+    ascii += asciiAdvance_[byte];
+  }
+  if (onlyAscii) {
+    widest_ = std::max(widest_, ascii);
+    return;
+  }
+  // No character of more than one byte is wider than the font's widest.
+  const int bound = int(std::min<std::size_t>(line.size(), 1 << 20)) * widestAdvance_;
   if (bound <= widest_) return;
   widest_ = std::max(widest_, fontMetrics().horizontalAdvance(FromUtf8(line)));
 }
@@ -132,10 +153,28 @@ void TLogView::resizeEvent(QResizeEvent* event) {
 void TLogView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
+    MeasureAscii();
     widest_ = 0;
     for (std::size_t i = 0; i < store_.Lines(); ++i) NoteWidth(store_.Line(i));
     UpdateScrollBars();
   }
+}
+
+bool TLogView::event(QEvent* event) {
+  if (event->type() != QEvent::Paint) return QAbstractScrollArea::event(event);
+  // The frame as filled one-pixel bands: the style's lines fall between the screen's pixels
+  // under a scale of one and a half (the log's top at 55 design pixels is 82.5 on screen) and
+  // are then left out in part.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QColor outline = palette().color(QPalette::Window).darker(140);
+  const QRectF r = rect();
+  const qreal w = frameWidth();
+  painter.fillRect(QRectF(r.left(), r.top(), r.width(), w), outline);
+  painter.fillRect(QRectF(r.left(), r.bottom() + 1 - w, r.width(), w), outline);
+  painter.fillRect(QRectF(r.left(), r.top(), w, r.height()), outline);
+  painter.fillRect(QRectF(r.right() + 1 - w, r.top(), w, r.height()), outline);
+  return true;
 }
 
 void TLogView::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class TLogView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // A place in the log: a line and a position in its UTF-16 text.
@@ -56,13 +58,17 @@ class TLogView : public QAbstractScrollArea {
   int LineHeight() const;
   int VisibleLines() const;
   void UpdateScrollBars();
-  // Notes a line's width for the horizontal scroll bar, measuring only a line that could be the
-  // widest: at most as wide as its bytes in the font's widest character.
+  // Notes a line's width for the horizontal scroll bar. A line of ASCII alone (names, times,
+  // folders) is summed from a table of the font's advances, kerning left out; only a line with
+  // other characters is laid out by the font, and only when it could be the widest.
   void NoteWidth(std::string_view line);
+  void MeasureAscii();
   Spot SpotAt(const QPoint& point) const;
 
   LogStore store_;
   int widest_ = 0;
+  std::array<int, 128> asciiAdvance_{};
+  int widestAdvance_ = 0;
   Spot anchor_;
   Spot cursor_;
 };
