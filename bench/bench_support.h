@@ -23,13 +23,7 @@ class NullHost : public Host {
   bool backup = false;
   long lines = 0;
   bool IsChecked(Option option) const override { return option != Option::kBackup || backup; }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return crDefault; }
-  void SetScreenCursor(TCursor) override {}
-  void ClearLog() override {}
   void AppendLine(LineKind, const std::string&) override { ++lines; }
-  void Repaint() override {}
-  void ProcessMessages() override {}
   void ShowWarning(const std::string&, const std::string&) override {}
 };
 

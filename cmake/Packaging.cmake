@@ -99,9 +99,15 @@ else()
   set(about [=[
 Copying photos off a camera often leaves every file with the copy time as
 its last-modified time. Shotdater reads the shot time stored inside each
-photo (the Exif DateTime, or DateTimeOriginal where that is missing) and
-makes it the file's last-modified time again: JPEG and HEIF (HEIC, HIF)
-from any camera, phone or editor, and Canon raw files, CR2 and CR3. The
+photo (the Exif DateTimeOriginal, else the Exif DateTime, the first that
+is a date from 1980 to 2107; else the file's XMP) and makes it the file's
+last-modified time again: the processed images of any camera, phone or
+editor (JPEG, MPO, HEIF, AVIF, TIFF, PNG, WebP, JPEG XL) and every maker's
+raw files (CR2, CR3, CRW, NEF, NRW, ARW, SR2, SRF, DNG, ORF, RW2, RWL,
+PEF, SRW, RAF, 3FR, FFF, IIQ, ERF, MEF, MOS, KDC, DCR, MRW, GPR). Movies
+(MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:
+Apple's creation date with its zone, Canon's Exif, or the movie header's
+time, read as UTC unless the camera writes local time there. The
 photo's bytes are never changed.]=])
   set(CPACK_DEBIAN_CLI_PACKAGE_NAME shotdater-cli)
   set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)

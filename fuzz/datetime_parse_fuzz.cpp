@@ -1,4 +1,4 @@
-// StrToDateTime over any text: it gives a real calendar date-time or the one conversion error
+// TryStrToDateTime over any text: it gives a real calendar date-time or the one conversion error
 // that quotes the whole text, made safe for the log (valid UTF-8, no control character); a value
 // it gives renders, and survives the file-date round trip.
 
@@ -8,7 +8,6 @@
 
 #include "platform/calendar.h"
 #include "platform/date_parse.h"
-#include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/utf8.h"
 #include "reader_fuzz.h"
@@ -50,10 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   TDateTime value;
-  try {
-    value = shotdater::StrToDateTime(text);
-  } catch (const shotdater::EConvertError& error) {
-    const std::string& message = error.Message();
+  if (!shotdater::TryStrToDateTime(text, value)) {
+    const std::string message = shotdater::NotADateTimeText(text);
     Require(message == "'" + shotdater::SanitizedForLog(text) + "' は日付または時刻ではありません",
             "error message", text);
     Require(shotdater::SanitizedForLog(message) == message, "a message safe for the log", text);

@@ -25,8 +25,8 @@ std::string DesignText(Control control) {
   return design.caption ? MessageText(*design.caption) : std::string(kStatusDesignText);
 }
 
-std::array<Control, 6> TabOrder() {
-  std::array<Control, 6> order{};
+std::array<Control, kDesign.size()> TabOrder() {
+  std::array<Control, kDesign.size()> order{};
   for (const ControlDesign& c : kDesign) order[static_cast<std::size_t>(c.tabOrder)] = c.control;
   return order;
 }
@@ -41,24 +41,10 @@ Control ControlOf(Option option) {
       return Control::kCR2;
     case Option::kBackup:
       return Control::kBackup;
+    case Option::kMovie:
+      return Control::kMovie;
   }
   return Control::kSubDir;
-}
-
-Control ControlOf(BusyControl control) {
-  switch (control) {
-    case BusyControl::kExit:
-      return Control::kExit;
-    case BusyControl::kSubDir:
-      return Control::kSubDir;
-    case BusyControl::kJpg:
-      return Control::kJPG;
-    case BusyControl::kRaw:
-      return Control::kCR2;
-    case BusyControl::kBackup:
-      return Control::kBackup;
-  }
-  return Control::kExit;
 }
 
 int FittedWidth(Control box, int needed, const DesignScale& scale) {

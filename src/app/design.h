@@ -15,14 +15,14 @@ namespace shotdater {
 
 inline constexpr char kMainCaption[] = "Shotdater for EOS Utility Version0.50";
 // Wide enough for the longest caption, the JPEG box's in either language, in both windows at
-// 96 and 144 dpi.
+// 96 and 144 dpi; high enough for the file kinds' three rows above the log.
 inline constexpr int kClientWidth = 478;
-inline constexpr int kClientHeight = 302;
+inline constexpr int kClientHeight = 320;
 // The character height of the window's font.
 inline constexpr int kFontPixels = 11;
 
 // The controls, in the order in which the window declares them.
-enum class Control { kExit, kStatus, kSubDir, kCR2, kBackup, kJPG };
+enum class Control { kExit, kStatus, kSubDir, kCR2, kBackup, kJPG, kMovie };
 enum class ControlKind { kButton, kMemo, kCheckBox };
 
 struct DesignRect {
@@ -45,14 +45,16 @@ struct ControlDesign {
 // The log's design-time text, which the create handler empties.
 inline constexpr char kStatusDesignText[] = "status";
 
-// The file kinds' boxes stand far enough right for the left boxes' Japanese captions at 144 dpi.
-inline constexpr std::array<ControlDesign, 6> kDesign = {{
+// The file kinds' boxes stand far enough right for the left boxes' Japanese captions at 144 dpi,
+// one below the other; the log begins below the last of them.
+inline constexpr std::array<ControlDesign, 7> kDesign = {{
     {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, Message::kCaptionExit, 0},
-    {Control::kStatus, ControlKind::kMemo, {8, 55, 460, 239}, std::nullopt, 5},
+    {Control::kStatus, ControlKind::kMemo, {8, 73, 460, 239}, std::nullopt, 6},
     {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, Message::kCaptionSubDir, 1},
     {Control::kCR2, ControlKind::kCheckBox, {210, 29, 155, 17}, Message::kCaptionRaw, 4},
     {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, Message::kCaptionBackup, 2},
     {Control::kJPG, ControlKind::kCheckBox, {210, 11, 155, 14}, Message::kCaptionJpg, 3},
+    {Control::kMovie, ControlKind::kCheckBox, {210, 47, 155, 17}, Message::kCaptionMovie, 5},
 }};
 
 const ControlDesign& DesignOf(Control control);
@@ -60,10 +62,13 @@ const ControlDesign& DesignOf(Control control);
 // design-time text.
 std::string DesignText(Control control);
 // The controls in the order that Tab moves through them.
-std::array<Control, 6> TabOrder();
-// The check box of an option, and the control that the busy state switches.
+std::array<Control, kDesign.size()> TabOrder();
+// The check box of an option.
 Control ControlOf(Option option);
-Control ControlOf(BusyControl control);
+// The controls that the busy state disables, in the order in which they are switched.
+inline constexpr std::array<Control, 6> kBusyControls = {Control::kExit,   Control::kSubDir,
+                                                         Control::kJPG,    Control::kCR2,
+                                                         Control::kBackup, Control::kMovie};
 
 // The design's pixels in a face's pixels (Windows scales the design to the screen's dpi).
 using DesignScale = std::function<int(int designPixels)>;

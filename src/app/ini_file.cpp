@@ -15,13 +15,6 @@ namespace shotdater {
 
 namespace {
 
-// Line ends of a file that has none yet.
-#ifdef _WIN32
-constexpr char kNewFileLineEnd[] = "\r\n";
-#else
-constexpr char kNewFileLineEnd[] = "\n";
-#endif
-
 // The system's reader hands a value over in a buffer of 2,048 characters.
 constexpr std::size_t kValueMax = 2047;
 
@@ -115,10 +108,8 @@ std::string_view Cut(std::string_view value) {
   return value;
 }
 
-// A file that is there but cannot be read must not lose its contents to a rewrite.
-bool ExistsButUnreadable(const std::string& path) {
-  std::string contents;
-  if (ReadWholeFile(path, contents)) return false;
+// Whether something is at the path, or it cannot be told.
+bool MayExist(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::path(std::u8string(path.begin(), path.end())),
                                  error) ||
@@ -129,7 +120,12 @@ bool ExistsButUnreadable(const std::string& path) {
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
   std::string contents;
-  if (!ReadWholeFile(path_, contents) || contents.empty()) return;
+  if (!ReadWholeFile(path_, contents)) {
+    // A file that is there but cannot be read must not lose its contents to a rewrite.
+    unreadable_ = MayExist(path_);
+    return;
+  }
+  if (contents.empty()) return;
   file_ = DecodeIniText(contents);
   // A line ends at "\r\n", "\n" or "\r", as the system's reader has it; each line keeps its
   // own end, so that the lines the program does not change are written back byte for byte.
@@ -172,14 +168,25 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key,
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
-  WriteString(section, key, std::to_string(value));
+  SetInteger(section, key, value);
+  UpdateFile();
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& text) {
+  SetString(section, key, text);
+  UpdateFile();
+}
+
+void TIniFile::SetInteger(const std::string& section, const std::string& key, int value) {
+  SetString(section, key, std::to_string(value));
+}
+
+void TIniFile::SetString(const std::string& section, const std::string& key,
+                         const std::string& text) {
   // New lines end as the file's first line does; in a file without line ends, as the system's.
-  const std::string end =
-      lines_.empty() || lines_.front().end.empty() ? kNewFileLineEnd : lines_.front().end;
+  const std::string end = lines_.empty() || lines_.front().end.empty() ? std::string(kSystemLineEnd)
+                                                                       : lines_.front().end;
 
   std::optional<std::size_t> sectionLine;
   std::size_t insertAt = 0;  // after the section's last non-empty line
@@ -224,10 +231,12 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
                   added.end());
   }
+}
 
+void TIniFile::UpdateFile() {
   IniText contents = file_;
   for (const Line& line : lines_) contents.text += line.text + line.end;
-  if (!ExistsButUnreadable(path_) && WriteWholeFile(path_, EncodeIniText(contents))) return;
+  if (!unreadable_ && WriteWholeFile(path_, EncodeIniText(contents))) return;
   throw EIniFileException(MessageText(Message::kCannotWriteSettings, {path_}));
 }
 

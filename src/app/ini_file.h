@@ -21,12 +21,17 @@ class TIniFile {
   // the reader's buffer); nothing for a missing key.
   std::optional<std::string> ReadString(const std::string& section, const std::string& key) const;
 
-  // Writes the decimal text of value: replaces the key's line in place, or appends the key at
-  // the end of its section (creating the section at the end of the file when missing); other
-  // lines stay as they are. The file is written at once; a refused write throws
-  // EIniFileException("<path> に書き込めません").
-  void WriteInteger(const std::string& section, const std::string& key, int value);
+  // Sets the decimal text of value: replaces the key's line in place, or appends the key at the
+  // end of its section (creating the section at the end of the file when missing); other lines
+  // stay as they are. Only the text read is changed, until UpdateFile.
+  void SetInteger(const std::string& section, const std::string& key, int value);
   // The same with a text of the caller's.
+  void SetString(const std::string& section, const std::string& key, const std::string& text);
+  // Writes the whole file, durably, once. A refused write, or a file that was there but could
+  // not be read, throws EIniFileException("<path> に書き込めません") and leaves the file as it was.
+  void UpdateFile();
+  // SetInteger or SetString, then UpdateFile.
+  void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteString(const std::string& section, const std::string& key, const std::string& text);
 
  private:
@@ -40,6 +45,7 @@ class TIniFile {
   std::string path_;
   IniText file_;  // the encoding and mark of the file as read; its text lives in lines_
   std::vector<Line> lines_;
+  bool unreadable_ = false;  // there, but not read: never to be written over
 };
 
 }  // namespace shotdater

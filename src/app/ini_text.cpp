@@ -24,22 +24,13 @@ IniText DecodeIniText(const std::string& bytes) {
   result.mark = kUtf16LeMark;
   const std::size_t end = bytes.size() - (bytes.size() % 2);
   if (end < bytes.size()) result.tail = bytes.substr(end);
-  const auto unitAt = [&](std::size_t k) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]) |
-                                      static_cast<unsigned char>(bytes[k + 1]) << 8);
-  };
+  std::u16string units;
+  units.reserve((end - 2) / 2);
   for (std::size_t k = 2; k < end; k += 2) {
-    const std::uint32_t unit = unitAt(k);
-    if (unit >= 0xD800 && unit < 0xDC00 && k + 2 < end) {
-      const std::uint32_t low = unitAt(k + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(result.text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        k += 2;
-        continue;
-      }
-    }
-    AppendUtf8(result.text, unit);
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[k]) |
+                                   static_cast<unsigned char>(bytes[k + 1]) << 8);
   }
+  AppendUtf8OfUtf16(result.text, units);
   return result;
 }
 

@@ -87,13 +87,20 @@ bool MainForm::IsChecked(Option option) const {
   return Checked(ControlOf(option));
 }
 
-void MainForm::SetControlEnabled(BusyControl control, bool enabled) {
-  // The exit button stays usable during a batch, as its Stop button.
-  if (control == BusyControl::kExit) {
-    SetText(Control::kExit, MessageText(enabled ? Message::kCaptionExit : Message::kCaptionStop));
-    return;
+void MainForm::SetBusy(bool busy) {
+  if (busy) {
+    cursorBeforeBusy_ = cursor_;
+    SetScreenCursor(crHourGlass);
   }
-  SetEnabled(ControlOf(control), enabled);
+  for (Control control : kBusyControls) {
+    // The exit button stays usable during a batch, as its Stop button.
+    if (control == Control::kExit) {
+      SetText(Control::kExit, MessageText(busy ? Message::kCaptionStop : Message::kCaptionExit));
+      continue;
+    }
+    SetEnabled(control, !busy);
+  }
+  if (!busy) SetScreenCursor(cursorBeforeBusy_);
 }
 
 void MainForm::SetScreenCursor(TCursor cursor) {

@@ -3,6 +3,7 @@
 // do; the option boxes and the busy state; the log view. A face derives from it and translates
 // each of the primitives below into its toolkit's calls.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "platform/language.h"
 
 namespace shotdater {
+
+// Screen cursors, as the window framework numbers them.
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crHourGlass = -11;
 
 class MainForm : public Host, public LogFace {
  public:
@@ -41,12 +47,15 @@ class MainForm : public Host, public LogFace {
   void SaveLogClick();
   bool BatchRunning() const { return batch_.IsRunning(); }
   const std::string& SettingsFile() const { return settingsPath_; }
+  // The movie header time setting, which no box shows: kept from the settings file to the batch
+  // and written back.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { batch_.SetMovieHeaderTime(headerTime); }
+  MovieHeaderTime HeaderTimeOfMovies() const { return batch_.HeaderTimeOfMovies(); }
 
   // Host: what the batch asks of the window, in terms of the primitives.
   bool IsChecked(Option option) const override;
-  void SetControlEnabled(BusyControl control, bool enabled) override;
-  TCursor ScreenCursor() const override { return cursor_; }
-  void SetScreenCursor(TCursor cursor) override;
+  // The busy controls disabled and the hourglass shown; then both as they were.
+  void SetBusy(bool busy) override;
   void ClearLog() override;
   void AppendLine(LineKind kind, const std::string& line) override;
   void Repaint() override;
@@ -62,6 +71,8 @@ class MainForm : public Host, public LogFace {
   virtual void SetEnabled(Control control, bool enabled) = 0;
   // Shows the cursor over all of the program's windows.
   virtual void ShowCursor(TCursor cursor) = 0;
+  // The cursor shown over all of the program's windows.
+  TCursor ScreenCursor() const { return cursor_; }
   // Registers the window as a target for dropped files.
   virtual void AcceptDrops() = 0;
   // The error box, owned by the window: the message, the caption kApplicationTitle, an error
@@ -84,8 +95,10 @@ class MainForm : public Host, public LogFace {
   Batch batch_;
   LogView log_;
   void ShowProgress();
+  void SetScreenCursor(TCursor cursor);
 
   TCursor cursor_ = crDefault;
+  TCursor cursorBeforeBusy_ = crDefault;
   bool endAfterBatch_ = false;
   LogView::Clock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastProgress_;

@@ -17,7 +17,7 @@ constexpr char kSection[] = "System";
 // leaves the choice to the system.
 constexpr char kLanguageKey[] = "lang";
 
-enum class Setting { kX, kY, kSub, kJpg, kRaw, kBkup };
+enum class Setting { kX, kY, kSub, kJpg, kRaw, kBkup, kMov, kMovLocal };
 
 // The keys, their defaults and the options they stand for. Reading and writing both go through
 // this one table.
@@ -25,23 +25,28 @@ struct SettingEntry {
   Setting setting;
   const char* key;
   int defaultValue;
-  std::optional<Option> option;  // none for the two position keys
+  std::optional<Option> option;  // none for the two position keys and the movie header time
 };
 
-constexpr std::array<SettingEntry, 6> kSettings = {{
+constexpr std::array<SettingEntry, 8> kSettings = {{
     {Setting::kX, "x", kPositionNotSet, std::nullopt},
     {Setting::kY, "y", kPositionNotSet, std::nullopt},
     {Setting::kSub, "sub", 1, Option::kSubDir},
     {Setting::kJpg, "jpg", 1, Option::kJpg},
     {Setting::kRaw, "cr2", 1, Option::kRaw},
     {Setting::kBkup, "bkup", 1, Option::kBackup},
+    {Setting::kMov, "mov", 1, Option::kMovie},
+    // 1 for cameras that write their clock's local time into the movie header, not UTC.
+    {Setting::kMovLocal, "movlocal", 0, std::nullopt},
 }};
 
 // Files written by earlier versions list "cr2" before "jpg"; keep that order for new files.
-constexpr std::array kReadOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
-                                   Setting::kJpg, Setting::kRaw, Setting::kBkup};
-constexpr std::array kWriteOrder = {Setting::kX,   Setting::kY,   Setting::kSub,
-                                    Setting::kRaw, Setting::kJpg, Setting::kBkup};
+constexpr std::array kReadOrder = {Setting::kX,   Setting::kY,       Setting::kSub,
+                                   Setting::kJpg, Setting::kRaw,     Setting::kBkup,
+                                   Setting::kMov, Setting::kMovLocal};
+constexpr std::array kWriteOrder = {Setting::kX,   Setting::kY,       Setting::kSub,
+                                    Setting::kRaw, Setting::kJpg,     Setting::kBkup,
+                                    Setting::kMov, Setting::kMovLocal};
 
 const SettingEntry& Entry(Setting setting) {
   return kSettings[static_cast<std::size_t>(setting)];
@@ -72,6 +77,8 @@ std::optional<Language> ApplySettings(MainForm& form, const std::string& setting
     const SettingEntry& entry = Entry(setting);
     if (entry.option) form.SetChecked(ControlOf(*entry.option), Read(ini, setting) != 0);
   }
+  form.SetMovieHeaderTime(Read(ini, Setting::kMovLocal) != 0 ? MovieHeaderTime::kLocal
+                                                             : MovieHeaderTime::kUtc);
   return ReadLanguage(ini);
 }
 
@@ -84,12 +91,16 @@ void SaveSettings(const MainForm& form, const std::string& settingsPath,
     int value = 0;
     if (entry.option) {
       value = form.Checked(ControlOf(*entry.option)) ? 1 : 0;
+    } else if (setting == Setting::kMovLocal) {
+      value = form.HeaderTimeOfMovies() == MovieHeaderTime::kLocal ? 1 : 0;
     } else {
       value = setting == Setting::kX ? frame.x : frame.y;
     }
-    ini.WriteInteger(kSection, entry.key, value);
+    ini.SetInteger(kSection, entry.key, value);
   }
-  if (language) ini.WriteString(kSection, kLanguageKey, std::string(NameOf(*language)));
+  if (language) ini.SetString(kSection, kLanguageKey, std::string(NameOf(*language)));
+  // One durable write per close, whole or not at all.
+  ini.UpdateFile();
 }
 
 }  // namespace shotdater

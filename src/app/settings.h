@@ -16,8 +16,9 @@ class MainForm;
 // which the program took at its start.
 std::optional<Language> ApplySettings(MainForm& form, const std::string& settingsPath);
 // Writes the window's position and options, in the order of writing, then the language the
-// file fixed when it was read, if any: a file that did not fix one gains nothing. Throws
-// EIniFileException when a write is refused; the keys written before stay written.
+// file fixed when it was read, if any: a file that did not fix one gains nothing. The file is
+// read once and written once, whole. Throws EIniFileException when the write is refused; the
+// file then stays as it was.
 void SaveSettings(const MainForm& form, const std::string& settingsPath,
                   std::optional<Language> language);
 

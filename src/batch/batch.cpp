@@ -9,6 +9,7 @@
 #include "platform/file_id.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/machine_state.h"
 #include "platform/path_kind.h"
 #include "platform/paths.h"
 #include "platform/photo_file.h"
@@ -32,6 +33,10 @@ class OnExit {
   F f_;
 };
 
+// How many photos of a folder on a local disk are handed in between two choices of how many are
+// in flight: a choice costs about the system calls of one photo.
+constexpr std::size_t kPhotosBetweenChoices = 256;
+
 }  // namespace
 
 void Batch::WMDropFiles(const std::vector<std::string>& paths) {
@@ -46,8 +51,9 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
   // Workers render dates while the window's messages run; a change of the regional settings
   // meanwhile waits for the end of the batch.
   const unsigned jobs = JobsFor(paths);
+  chooseOnTheWay_ = jobs == kDefaultJobs;
   std::optional<FormatSettingsHold> holdFormat;
-  if (jobs > 1) holdFormat.emplace();
+  if (jobs != 1) holdFormat.emplace();
   PhotosInFlight photos(host_, jobs);
   photos_ = &photos;
   ran_ = false;
@@ -84,7 +90,17 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
   for (const std::string& path : paths) {
     if (OnNetworkShare(path)) return kJobsOnShare;
   }
-  return kJobsOnLocalDisk;
+  return kDefaultJobs;
+}
+
+unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores) {
+  if (firstPhoto == FileData::kFromDevice) return kJobsFromDevice;
+  return freeCores >= kFreeCoresForWorkers ? kJobsWithFreeCores : kJobsOnLocalDisk;
+}
+
+void Batch::ChooseInFlight(const std::string& photoPath) {
+  // Asked without waiting: one read that refuses rather than waits, and the load right now.
+  if (chooseOnTheWay_) photos_->SetInFlight(JobsOnLocalDisk(FirstBytesOf(photoPath), FreeCores()));
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
@@ -92,12 +108,8 @@ void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
-  BeginBusyCursor();
-  SetControlsEnabled(false);
-  OnExit leaveBusy([this] {
-    SetControlsEnabled(true);
-    EndBusyCursor();
-  });
+  host_.SetBusy(true);
+  OnExit leaveBusy([this] { host_.SetBusy(false); });
   // A drop held while a batch ran keeps that batch's lines: what happened stays readable.
   if (first) {
     host_.ClearLog();
@@ -132,7 +144,7 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     const std::string name = ExtractFileName(path);
     if (PhotoReader reader = TypeFilter(name)) {
       tookAny_ = true;
-      NoteDroppedFile(path.substr(0, path.size() - name.size()));
+      if (NoteDroppedFile(path.substr(0, path.size() - name.size()))) ChooseInFlight(path);
       FileStep(PhotoJob(path, name, reader));
     } else {
       // A dropped file is answered, even when it is nothing to change; files met in a folder
@@ -153,10 +165,10 @@ bool Batch::FirstInThisDrop(const FileId& folder) {
   return dropFolders_.insert(folder).second && dropFoldersKnown_;
 }
 
-void Batch::NoteDroppedFile(std::string folder) {
+bool Batch::NoteDroppedFile(std::string folder) {
   // A dropped file may be backed up in its folder while a listing of that folder is read.
   if (folder.empty()) folder = IncludeTrailingPathDelimiter(".");
-  if (folder == lastDroppedFolder_) return;
+  if (folder == lastDroppedFolder_) return false;
   lastDroppedFolder_ = folder;
   FileId id;
   if (GetFileId(folder, id)) {
@@ -164,15 +176,20 @@ void Batch::NoteDroppedFile(std::string folder) {
   } else {
     dropFoldersKnown_ = false;
   }
+  return true;
 }
 
 void Batch::WalkFolder(const std::string& path) {
-  const std::string folder = IncludeTrailingPathDelimiter(path);
+  WalkHeld(std::make_shared<const PhotoFolder>(IncludeTrailingPathDelimiter(path)));
+}
 
-  // A folder link that leads back to a folder on the current walk path would be walked again
-  // and again; such a folder is passed over.
+void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
+  const std::string& folder = held->Path();
+
+  // A folder mounted again inside itself would be walked again and again; such a folder is
+  // passed over.
   FileId id;
-  const bool identified = GetFileId(folder, id);
+  const bool identified = held->Identity(id);
   if (identified && std::find(walkPath_.begin(), walkPath_.end(), id) != walkPath_.end()) return;
   if (identified) walkPath_.push_back(id);
   OnExit leaveFolder([this, identified] {
@@ -182,16 +199,26 @@ void Batch::WalkFolder(const std::string& path) {
   // One listing serves both passes: a folder on a network share costs one listing, not two.
   // A listing that fails (a failing card or share) is told once; what was listed before the
   // failure is still treated.
-  const FolderListing listing(folder);
+  const FolderListing listing(*held);
   if (host_.IsChecked(Option::kSubDir)) {
     bool stopped = false;
-    listing.Each([&](std::string_view name, bool isFolder) {
-      if (!isFolder) return true;
+    listing.EachFolder([&](std::string_view name, const FileId& seen) {
       if (BatchStopRequested()) {
         stopped = true;
         return false;
       }
-      WalkFolder(folder + std::string(name));
+      PhotoFolder::Sub outcome;
+      const std::string subName(name);
+      const std::shared_ptr<const PhotoFolder> sub =
+          PhotoFolder::OpenSub(*held, subName, seen, outcome);
+      if (sub) {
+        WalkHeld(sub);
+      } else {
+        // Nothing is done in a folder that is not the one listed, nor in one that went.
+        Log(*photos_, Message::kFolderSearched, {IncludeTrailingPathDelimiter(folder + subName)});
+        Log(*photos_, outcome == PhotoFolder::Sub::kReplaced ? Message::kFolderReplaced
+                                                             : Message::kFolderUnreadable);
+      }
       return true;
     });
     if (stopped) return;
@@ -209,14 +236,15 @@ void Batch::WalkFolder(const std::string& path) {
   const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
-  std::shared_ptr<const PhotoFolder> photoFolder;
-  const PhotosInFlight::Run run(*photos_);
+  std::size_t sinceChosen = 0;
   listing.Each([&](std::string_view name, bool) {
     if (BatchStopRequested()) return false;
     if (PhotoReader reader = TypeFilter(name)) {
-      if (!photoFolder) photoFolder = std::make_shared<const PhotoFolder>(folder);
       PhotoJob job(folder + std::string(name), std::string(name), reader);
-      job.folder = photoFolder;
+      // A folder's photos need not all be where its first one is (some viewed already, some
+      // copied since): asked again now and then.
+      if (sinceChosen++ % kPhotosBetweenChoices == 0) ChooseInFlight(job.path);
+      job.folder = held;
       // The backup's name is made here only where the listing needs it.
       std::string backup;
       if ((backups && listingTells) || !leftovers.Empty()) {
@@ -237,7 +265,10 @@ void Batch::WalkFolder(const std::string& path) {
 
 PhotoReader Batch::TypeFilter(std::string_view name) const {
   const FileKind* kind = KindOfName(name);
-  return kind != nullptr && host_.IsChecked(kind->box) ? kind->reader : nullptr;
+  if (kind == nullptr || !host_.IsChecked(kind->box)) return nullptr;
+  if (movieHeaderTime_ == MovieHeaderTime::kLocal && kind->localHeaderReader != nullptr)
+    return kind->localHeaderReader;
+  return kind->reader;
 }
 
 bool Batch::AnyKindChecked() const {
@@ -257,22 +288,6 @@ void Batch::FileStep(PhotoJob job, const std::string& backupName) {
                      : job.path.substr(0, job.path.size() - job.logName.size()) + backupName;
   }
   photos_->Treat(std::move(job));
-}
-
-void Batch::SetControlsEnabled(bool enabled) {
-  for (BusyControl control : {BusyControl::kExit, BusyControl::kSubDir, BusyControl::kJpg,
-                              BusyControl::kRaw, BusyControl::kBackup}) {
-    host_.SetControlEnabled(control, enabled);
-  }
-}
-
-void Batch::BeginBusyCursor() {
-  savedCursor_ = host_.ScreenCursor();
-  host_.SetScreenCursor(crHourGlass);
-}
-
-void Batch::EndBusyCursor() {
-  host_.SetScreenCursor(savedCursor_);
 }
 
 }  // namespace shotdater

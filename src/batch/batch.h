@@ -9,7 +9,9 @@
 #include "batch/host.h"
 #include "batch/photo_work.h"
 #include "batch/tally.h"
+#include "exifdate/movie_reader.h"
 #include "platform/file_id.h"
+#include "platform/machine_state.h"
 
 namespace shotdater {
 
@@ -18,13 +20,21 @@ class PhotosInFlight;
 // How many photos a batch keeps in flight on a network share: enough to hide its round trips,
 // few enough that memory stays small.
 inline constexpr unsigned kJobsOnShare = 16;
-// On a local disk one photo after the other: a photo takes microseconds there, about what
-// handing it to a worker and back costs, and a second core is seldom free on a desktop. Photos
-// in flight would have to be faster both on a quiet machine and with one core busy
-// (bench/local-jobs.sh); on two cores, 10,000 photos, they were not, quiet or busy.
+// On a local disk it depends on where the data is and on the machine (bench/local-jobs.sh):
+// photos whose data must come from the device keep it busy with this many in flight, the way a
+// card or a disk not read since boot is fastest;
+inline constexpr unsigned kJobsFromDevice = 32;
+// photos in memory take microseconds, about what handing one to a worker and back costs, so a
+// few workers pay only with cores to spare: this many, where at least this many cores are free
+// (more workers lost to their own hand-offs on 15 cores);
+inline constexpr unsigned kJobsWithFreeCores = 2;
+inline constexpr unsigned kFreeCoresForWorkers = 3;
+// else one photo after the other (two busy cores; Windows, which tells neither cheaply).
 inline constexpr unsigned kJobsOnLocalDisk = 1;
 // Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep
-// that choice): kJobsOnShare when a dropped item lies on a network share, else kJobsOnLocalDisk.
+// that choice): kJobsOnShare when a dropped item lies on a network share; else, on a local disk,
+// anew at each folder's first photo (and a dropped file's, from another folder) from whether its
+// data is in memory and how many cores are free.
 inline constexpr unsigned kDefaultJobs = 0;
 
 // What a batch does to each photo. preview: writes its lines as a run would, and changes
@@ -33,6 +43,10 @@ struct BatchMode {
   bool preview = false;
   bool restore = false;
 };
+
+// How many photos in flight on a local disk, from where the first photo of a folder has its
+// data and how many cores are free.
+unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores);
 
 class Batch {
  public:
@@ -59,11 +73,12 @@ class Batch {
   // Whether the last batch took any dropped item: a folder, or a file of a chosen kind.
   bool TookAnything() const { return tookAny_; }
 
-  void SetControlsEnabled(bool enabled);
-  void BeginBusyCursor();
-  void EndBusyCursor();
-
   bool IsRunning() const { return running_; }
+
+  // How movies' header times are read: as UTC, as the format defines them, unless the user's
+  // camera writes its local time there.
+  void SetMovieHeaderTime(MovieHeaderTime headerTime) { movieHeaderTime_ = headerTime; }
+  MovieHeaderTime HeaderTimeOfMovies() const { return movieHeaderTime_; }
 
  private:
   // The reader for a file name, or nullptr when no enabled kind matches.
@@ -76,19 +91,26 @@ class Batch {
   void RunDrop(const std::vector<std::string>& paths, bool first);
   unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
+  // On a local disk by default: chooses how many photos are in flight from this photo on.
+  void ChooseInFlight(const std::string& photoPath);
+  // A dropped folder: reached through a link when the user dropped one.
   void WalkFolder(const std::string& path);
+  // A folder held open: its subfolders are opened relative to it, none through a link.
+  void WalkHeld(const std::shared_ptr<const PhotoFolder>& held);
   // Notes that this drop may make backups in the folder. False when it did so before (or the
   // folder cannot be told): its listing may then lack a backup that a photo in flight makes.
   bool FirstInThisDrop(const FileId& folder);
   void ForgetDropFolders();
-  // folder: the dropped file's path up to its name.
-  void NoteDroppedFile(std::string folder);
+  // folder: the dropped file's path up to its name. True when it is another folder than the
+  // dropped file's before.
+  bool NoteDroppedFile(std::string folder);
 
   Host& host_;
   const unsigned jobs_;
   const BatchMode mode_;
+  MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
+  bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
-  TCursor savedCursor_ = crDefault;
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;
   std::vector<FileId> walkPath_;  // folders on the current walk path, to notice loops

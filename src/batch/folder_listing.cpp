@@ -2,21 +2,61 @@
 
 #include <algorithm>
 
+#include "batch/name_order.h"
 #include "platform/folder_search.h"
+#include "platform/photo_file.h"
 #include "platform/temporary_name.h"
 
 namespace shotdater {
 
+FolderListing::FolderListing(const PhotoFolder& folder) {
+  FolderSearch search(folder);
+  Read(search);
+}
+
 FolderListing::FolderListing(const std::string& folder) {
   FolderSearch search(folder);
+  Read(search);
+}
+
+void FolderListing::Read(FolderSearch& search) {
+  // Where each entry starts, and what was seen of each folder by where it started.
+  std::vector<std::size_t> starts;
+  std::vector<std::pair<std::size_t, FileId>> seen;
   FolderEntry entry;
   while (search.Next(entry)) {
     if (entry.name == "." || entry.name == "..") continue;
-    packed_ += entry.isFolder ? kFolder : kOther;
+    starts.push_back(packed_.size());
+    if (entry.isFolder) seen.emplace_back(packed_.size(), entry.seen);
+    packed_ += entry.isLink ? kLink : entry.isFolder ? kFolder : kOther;
     packed_ += entry.name;
     packed_ += '\0';
   }
   failed_ = search.Failed();
+
+  // Sorted here whatever order the system gave; NTFS's own order costs one pass to confirm.
+  // Offsets rather than views: four to eight bytes a name while the folder is sorted.
+  const auto before = [this](std::size_t a, std::size_t b) {
+    return NameBefore(NameAt(a), NameAt(b));
+  };
+  if (!std::is_sorted(starts.begin(), starts.end(), before)) {
+    std::sort(starts.begin(), starts.end(), before);
+    std::string sorted;
+    sorted.reserve(packed_.size());
+    std::vector<FileId> seenSorted;
+    seenSorted.reserve(seen.size());
+    for (const std::size_t at : starts) {
+      sorted.append(packed_, at, packed_.find('\0', at + 1) - at + 1);
+      const auto found = std::lower_bound(seen.begin(), seen.end(), at,
+                                          [](const std::pair<std::size_t, FileId>& folder,
+                                             std::size_t wanted) { return folder.first < wanted; });
+      if (found != seen.end() && found->first == at) seenSorted.push_back(found->second);
+    }
+    packed_.swap(sorted);
+    seen_ = std::move(seenSorted);
+  } else {
+    for (const auto& folder : seen) seen_.push_back(folder.second);
+  }
   packed_.shrink_to_fit();
 }
 
@@ -34,7 +74,7 @@ bool FoldedLess(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view FolderListing::NameAt(std::uint32_t at) const {
+std::string_view FolderListing::NameAt(std::size_t at) const {
   const std::size_t end = packed_.find('\0', at + 1);
   return std::string_view(packed_.data() + at + 1, end - at - 1);
 }

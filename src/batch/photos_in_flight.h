@@ -1,8 +1,9 @@
 #pragma once
-// Photos in flight: up to a given number of photos treated at once by worker threads, while the
-// log gets their lines in exactly the order and text that one photo at a time gives. Everything
-// the window shows (the log, repaints, its messages) is touched only from the thread that hands
-// the photos in, the thread that runs the batch.
+// Photos in flight: an ordered pool of workers that treats up to a given number of photos at
+// once, while the log gets their lines in exactly the order and text that one photo at a time
+// gives. Two plain pieces beside it: the same-file gate (same_file_gate.h), which keeps a file
+// from being in flight twice, and the window's wait (window_wait.h), which runs the window's
+// messages while the batch's thread waits for workers.
 //
 // The rules that keep it sound:
 // - Threads. The batch's thread calls the public functions and alone calls the Host. A worker
@@ -13,21 +14,12 @@
 //   valid meanwhile, so a worker's entry stays where it is. From the moment a worker takes it
 //   off waiting_ until it sets `done` under the lock, only that worker writes it; afterwards only
 //   the batch's thread does, which writes its lines out and removes it from the front.
-// - The lock (mutex_) guards every flag and counter, waiting_, and entries_' members that a
-//   worker may read (the gate looks at the earlier entries). A worker treats its photo without
-//   it. The batch's thread may look at entries_' size without it, since it is the only one that
-//   changes it, and reads a done entry's lines without it, since nobody writes them any more.
-// - Wake-ups. Each condition variable has one kind of waiter, woken only when the thing it
-//   waits for may have happened and someone is known to wait (the counters): work_ wakes an
-//   idle worker (idle_) when a photo is handed in (in a Run: all of them once a few photos wait,
-//   and before the batch's thread waits itself); turn_ wakes the workers at the gate
-//   (atTheGate_) when an earlier photo is identified or done; finished_ wakes the batch's
-//   thread (batchWaits_) when enough is done to be worth writing (WorthWaking). The batch's
-//   thread also wakes every 20 ms to run the window's messages.
-// - The same file twice. Where a photo is opened before its turn, its open read the file's
-//   status: each photo that finishes notes its file in the later entries opened and not yet
-//   past the gate (it may be written out and gone from entries_ before they get there), and a
-//   later photo of the same file reads its status again once past the gate.
+// - The lock (mutex_) guards every flag and counter, waiting_ and the entries' `done`. A worker
+//   treats its photo without it. The batch's thread may look at entries_' size without it, since
+//   it is the only one that changes it, and reads a done entry's lines without it, since nobody
+//   writes them any more.
+// - Wake-ups. work_ wakes an idle worker (idle_) when a photo is handed in; finished_ wakes the
+//   batch's thread (batchWaits_) once enough is done to be worth writing (WorthWaking).
 // - No thread to be had (a process limit): the workers already started go on; with none at all,
 //   the batch's thread treats each photo itself as it is handed in, and the log is the same.
 
@@ -44,8 +36,9 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
+#include "batch/same_file_gate.h"
 #include "batch/tally.h"
-#include "platform/file_id.h"
+#include "batch/window_wait.h"
 
 namespace shotdater {
 
@@ -64,6 +57,9 @@ class PhotosInFlight final : public LineSink {
   // the window's messages run while it waits. After the lines of a photo that reached the stamping
   // step the window is repainted and its pending messages run, as one photo at a time does.
   void Treat(PhotoJob job);
+  // From the next photo on, up to jobs in flight. Fewer than before: the photos held are
+  // written first and the workers beyond the number end.
+  void SetInFlight(unsigned jobs);
   // A line of the batch itself (a folder's line): written after the lines of every photo
   // handed in before it.
   void AppendLine(LineKind kind, const std::string& text) override;
@@ -72,46 +68,22 @@ class PhotosInFlight final : public LineSink {
   // The photos written out so far, by how they ended.
   const BatchTally& Tally() const { return tally_; }
 
-  // While one lasts, the photos handed in come one right after the other (a folder's listing,
-  // read already): idle workers are woken once a few wait for them, not for each photo, and at
-  // the latest when it ends. Photos handed in one by one, with the system asked between them
-  // (dropped files on a share), are taken at once.
-  class Run {
-   public:
-    explicit Run(PhotosInFlight& photos) : photos_(photos) { photos_.inARun_ = true; }
-    ~Run();
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-   private:
-    PhotosInFlight& photos_;
-  };
-
  private:
   // One entry of the log in order: a photo, or a line of the batch (done from the start).
   struct Entry {
     bool isPhoto = false;
     PhotoJob job;
+    SameFileGate::Ticket ticket = 0;
     RecordedLines lines;
-    bool identified = false;  // the photo's file identity is known (or known to be unknown)
-    bool hasId = false;
-    FileId id;
-    // Opened before its turn and not yet past the gate: the files of the photos finished
-    // meanwhile are noted, since their treatment may have changed the status its open read.
-    bool openedBeforeItsTurn = false;
-    std::vector<FileId> doneSinceItsOpen;
     bool done = false;
     std::optional<Stamped> end;  // how its treatment ended; none when it was not begun
     std::exception_ptr error;
   };
 
-  // Takes the lock, trying a while before it sleeps on it.
-  std::unique_lock<std::mutex> Lock();
   void WorkerLoop();
   void Work(Entry& entry);
-  // Blocks the worker of entry until every photo before it is identified and none of them
-  // that is still in flight is the same file.
-  void WaitForItsTurn(std::unique_lock<std::mutex>& lock, const Entry& entry);
+  // Ends every worker; none may be treating a photo.
+  void EndWorkers();
   // Whether the batch's thread, waiting, has enough to do to be woken (asked with the lock held).
   bool WorthWaking() const;
   // Writes the lines of the leading entries that are done; stops at the first still in flight.
@@ -121,22 +93,21 @@ class PhotosInFlight final : public LineSink {
   void WaitFor(const std::function<bool()>& ready);
 
   Host& host_;
-  const unsigned jobs_;
-  const std::size_t held_;  // how many entries it holds at most
+  unsigned jobs_;
+  std::size_t held_;  // how many entries it holds at most
+  SameFileGate gate_;
+  WindowWait window_;
 
   std::mutex mutex_;
-  std::condition_variable turn_;      // for workers at the gate: a photo was identified or done
   std::condition_variable finished_;  // for the batch's thread: a photo is done
   std::condition_variable work_;      // a photo waits for a worker, or the workers are to end
   std::deque<Entry> entries_;         // in log order; references stay valid at both ends
   std::deque<Entry*> waiting_;        // photos handed in that no worker has taken yet
   std::size_t working_ = 0;           // photos handed in and not yet done
   std::size_t idle_ = 0;              // workers waiting for a photo
-  std::size_t atTheGate_ = 0;         // workers waiting for an earlier photo
   bool batchWaits_ = false;           // the batch's thread waits for a photo to be done
   bool ending_ = false;
   bool noMoreWorkers_ = false;  // the system refused a thread: none is asked for again
-  bool inARun_ = false;         // the batch's thread is handing in a Run (its own flag)
   std::vector<std::thread> workers_;
   BatchTally tally_;  // the batch's thread's alone
 };

@@ -14,6 +14,7 @@
 #include "platform/program.h"
 #include "platform/startup.h"
 #include "platform/stop.h"
+#include "platform/utf8.h"
 #include "shotdater_version.h"
 
 namespace shotdater {
@@ -21,20 +22,34 @@ namespace shotdater {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-backup] [--jobs N]\n"
-    "                     [--dry-run] [--restore] [--lang ja|en] PATH...\n"
-    "Sets the last-modified time of photos to the shot time stored in them: JPEG and HEIF\n"
-    "(HEIC, HIF) from any camera, phone or editor, and Canon raw files (CR2, CR3). The time\n"
-    "is the Exif DateTime, or DateTimeOriginal where DateTime is missing or no date.\n"
+    "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-movie] [--no-backup]\n"
+    "                     [--movie-time utc|local] [--jobs N] [--dry-run] [--restore]\n"
+    "                     [--lang ja|en] PATH...\n"
+    "Sets the last-modified time of photos to the shot time stored in them: the processed\n"
+    "images of any camera, phone or editor (JPEG, MPO, HEIF, AVIF, TIFF, PNG, WebP, JPEG XL)\n"
+    "and every maker's raw files. The time is the Exif DateTimeOriginal, else the Exif\n"
+    "DateTime, the first that is a date from 1980 to 2107; where the Exif holds neither, the\n"
+    "file's XMP (exif:DateTimeOriginal, xmp:CreateDate, photoshop:DateCreated).\n"
+    "Movies (MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:\n"
+    "Apple's creation date with its zone, else Canon's Exif time, else the movie header's\n"
+    "creation time, which the format defines as UTC.\n"
     "The paths are treated like one drop onto the Shotdater window: folders are searched\n"
     "(into their subfolders unless --no-subdirs), and each file of an enabled kind is stamped,\n"
     "after a backup copy beside it (IMG_0001.JPG -> IMG_0001_JPG.bak) unless --no-backup.\n"
     "The status log goes to standard output, one line per event.\n"
     "\n"
     "  --no-subdirs  do not search subfolders of the given folders\n"
-    "  --no-jpeg     leave JPEG and HEIF files (*.jpg, *.jpeg, *.heic, *.heif, *.hif) alone\n"
-    "  --no-raw      leave raw files (*.cr2, *.cr3) alone\n"
+    "  --no-jpeg     leave processed images alone: *.jpg, *.jpeg, *.mpo, *.heic, *.heif,\n"
+    "                *.hif, *.avif, *.tif, *.tiff, *.png, *.webp, *.jxl\n"
+    "  --no-raw      leave raw files alone: *.cr2, *.cr3, *.crw, *.nef, *.nrw, *.arw, *.sr2,\n"
+    "                *.srf, *.dng, *.orf, *.rw2, *.rwl, *.pef, *.srw, *.3fr, *.fff, *.iiq,\n"
+    "                *.erf, *.mef, *.mos, *.kdc, *.dcr, *.gpr, *.raf, *.mrw\n"
     "  --no-cr2      the same as --no-raw\n"
+    "  --no-movie    leave movies (*.mp4, *.mov, *.m4v, *.3gp, *.3g2, *.crm) alone\n"
+    "  --movie-time utc|local\n"
+    "                read the movie header's time as UTC (the default, as the format\n"
+    "                defines it and phones write it) or as local time, for cameras that\n"
+    "                write their clock's time there\n"
     "  --no-backup   make no backup copies\n"
     "  --dry-run     print the lines a run would print, and change nothing: every photo is\n"
     "                read, no time is set and no backup made\n"
@@ -89,16 +104,15 @@ class ConsoleHost : public Host {
  public:
   ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  std::map<Option, bool> options{
-      {Option::kSubDir, true}, {Option::kJpg, true}, {Option::kRaw, true}, {Option::kBackup, true}};
+  std::map<Option, bool> options{{Option::kSubDir, true},
+                                 {Option::kJpg, true},
+                                 {Option::kRaw, true},
+                                 {Option::kBackup, true},
+                                 {Option::kMovie, true}};
   bool sawFailure = false;
   bool warned = false;
 
   bool IsChecked(Option option) const override { return options.at(option); }
-  void SetControlEnabled(BusyControl, bool) override {}
-  TCursor ScreenCursor() const override { return cursor_; }
-  void SetScreenCursor(TCursor cursor) override { cursor_ = cursor; }
-  void ClearLog() override {}
   void AppendLine(LineKind kind, const std::string& line) override {
     // A warning counts too: the caller of a script must hear of a backup that was not made.
     sawFailure = sawFailure || kind != LineKind::kPlain;
@@ -118,8 +132,6 @@ class ConsoleHost : public Host {
   }
   // Why the log could not be written, as the system said it (0 when it said nothing).
   int writeError = 0;
-  void Repaint() override {}
-  void ProcessMessages() override {}
   void ShowWarning(const std::string& text, const std::string&) override {
     err_ << text << '\n';
     warned = true;
@@ -132,21 +144,20 @@ class ConsoleHost : public Host {
 
   std::ostream& out_;
   std::ostream& err_;
-  TCursor cursor_ = crDefault;
 };
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConsoleHost host(out, err);
-  const std::map<std::string_view, Option> flags{{"--no-subdirs", Option::kSubDir},
-                                                 {"--no-jpeg", Option::kJpg},
-                                                 {"--no-raw", Option::kRaw},
-                                                 {"--no-cr2", Option::kRaw},
-                                                 {"--no-backup", Option::kBackup}};
+  const std::map<std::string_view, Option> flags{
+      {"--no-subdirs", Option::kSubDir}, {"--no-jpeg", Option::kJpg},
+      {"--no-raw", Option::kRaw},        {"--no-cr2", Option::kRaw},
+      {"--no-movie", Option::kMovie},    {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
   unsigned jobs = kDefaultJobs;
   BatchMode mode;
+  MovieHeaderTime movieTime = MovieHeaderTime::kUtc;
   bool optionsEnded = false;
   for (auto next = args.begin(); next != args.end(); ++next) {
     const std::string& arg = *next;
@@ -157,6 +168,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "shotdater-cli: --jobs takes a number from 1 to " << kMaxJobs << "\n" << kUsage;
         return kExitUsage;
       }
+    } else if (const auto zone = OptionValue("--movie-time", next, args.end())) {
+      if (*zone != "utc" && *zone != "local") {
+        err << "shotdater-cli: --movie-time takes utc or local\n" << kUsage;
+        return kExitUsage;
+      }
+      movieTime = *zone == "local" ? MovieHeaderTime::kLocal : MovieHeaderTime::kUtc;
     } else if (const auto name = OptionValue("--lang", next, args.end())) {
       const std::optional<Language> language = LanguageNamed(*name);
       if (!language) {
@@ -179,7 +196,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else if (const auto flag = flags.find(arg); flag != flags.end()) {
       host.options[flag->second] = false;
     } else {
-      err << "shotdater-cli: unknown option '" << arg << "'\n" << kUsage;
+      err << "shotdater-cli: unknown option '" << EscapedForLog(arg) << "'\n" << kUsage;
       return kExitUsage;
     }
   }
@@ -191,16 +208,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // The window passes over a dropped item that is not there without a line; a script's caller
   // still hears of a mistyped path, on standard error, where the log is not disturbed, and by
   // the status: a share that unmounted itself (sshfs when its server dies) is no success.
-  const bool anyKind = host.options[Option::kJpg] || host.options[Option::kRaw];
+  const bool anyKind =
+      host.options[Option::kJpg] || host.options[Option::kRaw] || host.options[Option::kMovie];
   bool missing = false;
   for (const std::string& path : paths) {
     if (anyKind && KindOfPath(path) == PathKind::kMissing) {
-      err << "shotdater-cli: " << path << ": no such file or folder\n";
+      err << "shotdater-cli: " << EscapedForLog(path) << ": no such file or folder\n";
       missing = true;
     }
   }
 
   Batch batch(host, jobs, mode);
+  batch.SetMovieHeaderTime(movieTime);
   batch.WMDropFiles(paths);
   batch.LogSummary(host);
   const bool logWritten = host.Flush();
@@ -220,7 +239,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 Language CliLanguage(const std::vector<std::string>& args) {
   std::optional<Language> chosen;
   for (auto next = args.begin(); next != args.end() && *next != "--"; ++next) {
-    if (OptionValue("--jobs", next, args.end())) continue;  // its number is no option
+    // Their values are no options.
+    if (OptionValue("--jobs", next, args.end()) || OptionValue("--movie-time", next, args.end()))
+      continue;
     if (const auto name = OptionValue("--lang", next, args.end())) {
       if (const auto language = LanguageNamed(*name)) chosen = language;
     }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "exifdate/detail/canon_box.h"
 #include "exifdate/detail/iso_box.h"
-#include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
 #include "platform/read_stream.h"
@@ -17,10 +17,6 @@ namespace shotdater {
 using namespace exifdate_detail;
 
 namespace {
-
-// The extended type of the box in which Canon keeps its metadata, inside "moov".
-constexpr std::array<std::uint8_t, 16> kCanonUuid = {
-    0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
 
 Message BoxFailure(BoxResult result) {
   return result == BoxResult::kCut ? kCannotRead : kNotRaw;
@@ -63,12 +59,7 @@ ReadResult ReadCr3Date(ReadStream& stream) {
   Box cmt1;
   if (const BoxResult r = FindCmt1(stream, fileLength, cmt1); r != BoxResult::kFound)
     return BoxFailure(r);
-  PartStream tiff(stream, cmt1.content, cmt1.end - cmt1.content);
-
-  TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size()) || !header.Strict())
-    return kNotRaw;
-  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateCr2);
+  return ReadCmt1Date(stream, cmt1, kNotRaw);
 }
 
 }  // namespace shotdater

@@ -10,9 +10,10 @@
 
 namespace shotdater {
 
-// The option check boxes of the main window. kJpg is the JPEG box, JPEG and HEIF alike; kRaw is
-// the RAW box, Canon raw files of both generations, CR2 and CR3.
-enum class Option { kSubDir, kJpg, kRaw, kBackup };
+// The option check boxes of the main window. kJpg is the JPEG box, every processed image (JPEG,
+// HEIF, AVIF, TIFF, PNG, WebP, JPEG XL); kRaw is the RAW box, every maker's raw files; kMovie the
+// movie box, camera and phone movies.
+enum class Option { kSubDir, kJpg, kRaw, kBackup, kMovie };
 
 // A date reader: the shot time of the file its stream reads, or the message that ends it.
 using PhotoReader = ReadResult (*)(ReadStream& stream);
@@ -21,6 +22,8 @@ struct FileKind {
   std::string_view extension;  // upper case, dot included
   Option box;
   PhotoReader reader;
+  // Movies: the reader when the movie header's time is taken as local time, not UTC.
+  PhotoReader localHeaderReader = nullptr;
 };
 
 // Every kind, in the order the option boxes stand.

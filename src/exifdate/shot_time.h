@@ -23,7 +23,8 @@ struct ShotTime {
   std::optional<TDateTime> local;
   // The exact instant, seconds since 1970-01-01 00:00:00 UTC, where the file says which one it
   // is (a movie's UTC header time, a time written with its zone); the log still shows it in
-  // local time. When set, it is what is stamped, and local is ignored.
+  // local time. When set, it is what is stamped and shown; local is shown only for an instant
+  // outside the stamp years, which is not set.
   std::optional<std::int64_t> instant;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/date_parse.h"
 
 #include "platform/calendar.h"
-#include "platform/exception.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 
@@ -123,12 +122,10 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value) {
   return false;
 }
 
-TDateTime StrToDateTime(std::string_view text) {
-  TDateTime value;
-  if (TryStrToDateTime(text, value)) return value;
+std::string NotADateTimeText(std::string_view text) {
   // The text comes from inside the photo: it must not bring bytes or line breaks of its own
   // into the log.
-  throw EConvertError(MessageText(Message::kNotADateTime, {SanitizedForLog(text)}));
+  return MessageText(Message::kNotADateTime, {SanitizedForLog(text)});
 }
 
 }  // namespace shotdater

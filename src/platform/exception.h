@@ -1,6 +1,7 @@
 #pragma once
-// The program's exception classes. A failure that ends the treatment of one file is an
-// Exception whose message is shown to the user as it stands.
+// The program's exception classes: an action that cannot go on (the start-up, the settings
+// write) throws an Exception, whose message is shown to the user as it stands. A photo's failure
+// is a value (a reader's ReadResult, a stamping's line), never an exception.
 
 #include <stdexcept>
 #include <string>
@@ -15,12 +16,6 @@ class Exception : public std::runtime_error {
 
  private:
   std::string message_;
-};
-
-// A text that is no date-time, or a date-time that has no file date.
-class EConvertError : public Exception {
- public:
-  using Exception::Exception;
 };
 
 // The settings file refused a write.

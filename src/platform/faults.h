@@ -1,7 +1,7 @@
 #pragma once
 // Faults injected at the platform layer's system calls, so that tests can make a folder
 // unreadable, a copy end early or a check fail as failing storage does, on both systems, without
-// tracing the process. Without a hook nothing is injected and each point costs one load.
+// tracing the process. Without a hook nothing is injected and each point costs a call and one load.
 
 #include <string_view>
 
@@ -13,11 +13,13 @@ enum class FaultPoint {
   kOpen,         // a photo has been opened for its treatment (a fault: it cannot be opened)
   kListOpen,     // a folder's listing is opened
   kListNext,     // the next entry of a folder's listing is read
+  kSubOpen,      // a subfolder is about to be opened relative to its folder (what: its name)
   kCopyStep,     // a step of a backup copy moves bytes
   kUnnamed,      // an unnamed file is made (O_TMPFILE on Linux; any fault: the system makes none)
   kName,         // a whole new file gets a name (linked or renamed into place): what it is named
   kSetTimes,     // a file's times are set (a photo's, a backup's once it is named)
   kThreadStart,  // a worker thread is started (any fault: the system refuses it)
+  kZoneLoad,     // the local time zone's data is read at start (any fault: it cannot be read)
 };
 
 // What the call at the point does instead of its work.
@@ -27,7 +29,11 @@ enum class Fault {
   kInterrupted,  // is interrupted by a signal (EINTR), where the system has that
   kEndsEarly,    // a copy step finds the end of the file
   kIgnored,      // reports success and does nothing, as some FUSE drivers do with times
+  kShifted,      // sets times kShiftSeconds later than asked, as fusefat does outside UTC
 };
+
+// How far a kShifted set moves a time: Tokyo's offset, as fusefat run there keeps it.
+inline constexpr long kShiftSeconds = 9 * 3600;
 
 // Called at each point with what is being touched (a path, or a name in its folder). Called
 // from whatever thread makes the call.

@@ -108,18 +108,6 @@ FormatSettingsHold::~FormatSettingsHold() {
   }
 }
 
-std::string DateToStr(const TDateTime& value, const TFormatSettings& fs) {
-  std::string text;
-  AppendDate(text, value, fs);
-  return text;
-}
-
-std::string TimeToStr(const TDateTime& value, const TFormatSettings& fs) {
-  std::string text;
-  AppendTime(text, value, fs);
-  return text;
-}
-
 std::string DateTimeToStr(const TDateTime& value, const TFormatSettings& fs) {
   static constexpr TDateTime kFirstFullDay{1899, 12, 31, 0, 0, 0};
   std::string text;

@@ -43,8 +43,6 @@ class FormatSettingsHold {
 // Windows). Implemented per platform.
 TFormatSettings LoadFormatSettings();
 
-std::string DateToStr(const TDateTime& value, const TFormatSettings& fs = FormatSettings());
-std::string TimeToStr(const TDateTime& value, const TFormatSettings& fs = FormatSettings());
 // The log's text for a value: before 1899-12-31 00:00 the time alone, at midnight the date
 // alone, otherwise date, one space, time.
 std::string DateTimeToStr(const TDateTime& value, const TFormatSettings& fs = FormatSettings());

@@ -15,19 +15,21 @@ namespace shotdater {
 using UnixSeconds = std::int64_t;
 
 // The local time zone's offset from UTC, in seconds east, in force at the instant.
-// Implemented per platform; Windows keeps the rules of each year it has looked up until
-// ResetTimeZoneCache.
+// Implemented per platform from rules looked up once: the zone loaded at start on POSIX (again
+// when TZ changes), each year's rules on Windows, both until ResetTimeZoneCache.
 int LocalOffsetAt(UnixSeconds utc);
 // Forgets the time-zone rules looked up so far, after the system said that the time zone or the
-// regional settings changed. Nothing to forget on POSIX.
+// regional settings changed.
 void ResetTimeZoneCache();
 
-// The value of TZ when it names a zone whose data cannot be read where the C library looks for
-// it ("Asia/Tokyo" in a system without the zone data, a mistyped name): the library would then
-// take UTC in silence, and every time would be hours off. Empty when TZ is unset, empty, a
-// POSIX rule such as "JST-9", a name for UTC itself, or a zone whose data is there. Windows
-// takes its zone from the system, never from TZ: always empty there.
-std::string UnloadableTimeZone();
+// Loads the local time zone's rules, which every conversion after it uses: on POSIX the zone
+// data that TZ names (or /etc/localtime), read once, or the rule TZ writes out ("JST-9").
+// Returns TZ's value (or the system zone's file) when that zone cannot be used: its data missing
+// or unreadable ("Asia/Tokyo" on a system without the zone data, a mistyped name, a failing
+// read), where the C library would take UTC in silence and every time would be hours off. Empty
+// when the zone is usable: TZ unset, empty, a POSIX rule, a name for UTC itself, or a zone whose
+// data is read whole. Windows takes its zone from the system, never from TZ: always empty there.
+std::string LoadTimeZone();
 
 // The local calendar time of an instant.
 TDateTime UtcToLocal(UnixSeconds utc);

@@ -1,9 +1,12 @@
 #include "platform/log.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <stdexcept>
 #include <string>
+
+#include "platform/utf8.h"
 
 namespace shotdater {
 
@@ -26,6 +29,8 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kFailedWith, kFailure, "×%s", "×%s"},
     MessageEntry{Message::kFolderUnreadable, kFailure, "×フォルダが読めません",
                  "×Cannot read the folder"},
+    MessageEntry{Message::kFolderReplaced, kFailure, "×検索中にフォルダが置き換えられました",
+                 "×The folder was replaced while it was searched"},
     MessageEntry{Message::kCannotOpen, kFailure, "×ファイルが開けません", "×Cannot open the file"},
     MessageEntry{Message::kCannotRead, kFailure, "×ファイルが読めません", "×Cannot read the file"},
     MessageEntry{Message::kNoExif, kFailure, "×Exif情報がありません", "×No Exif information"},
@@ -38,12 +43,19 @@ constexpr std::array kMessages = {
                  "×The file could no longer be read"},
     MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません", "×Not RAW data"},
     MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません", "×Not a HEIF file"},
+    MessageEntry{Message::kNotTiff, kFailure, "×TIFFではありません", "×Not a TIFF file"},
+    MessageEntry{Message::kNotPng, kFailure, "×PNGではありません", "×Not a PNG file"},
+    MessageEntry{Message::kNotWebp, kFailure, "×WebPではありません", "×Not a WebP file"},
+    MessageEntry{Message::kNotJxl, kFailure, "×JPEG XLではありません", "×Not a JPEG XL file"},
+    MessageEntry{Message::kNotMovie, kFailure, "×動画ファイルではありません", "×Not a movie file"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます",
                  "Backup failed, but processing goes on"},
     MessageEntry{Message::kDateChanged, kPlain, "%s -> %s", "%s -> %s"},
     MessageEntry{Message::kCannotSetDate, kFailure, "×日付が変更できません",
                  "×Cannot change the date"},
+    MessageEntry{Message::kOldTimeNotKept, kFailure, "×元の日付に戻せません",
+                 "×Cannot put back the old date"},
     MessageEntry{Message::kNoFileDate, kFailure, "日付に変換できない値が渡されました",
                  "Value cannot be converted to a date"},
     MessageEntry{Message::kNotADateTime, kFailure, "'%s' は日付または時刻ではありません",
@@ -60,10 +72,12 @@ constexpr std::array kMessages = {
                  "Unexpected error"},
     MessageEntry{Message::kCaptionExit, kPlain, "終了", "Exit"},
     MessageEntry{Message::kCaptionSubDir, kPlain, "サブディレクトリも検索", "Search subfolders"},
-    MessageEntry{Message::kCaptionJpg, kPlain, "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
-                 "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"},
-    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(*.CR2,*.CR3)を変更",
-                 "Change RAW files (*.CR2,*.CR3)"},
+    MessageEntry{Message::kCaptionJpg, kPlain, "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+                 "Change image files (JPEG,HEIF,PNG,TIFF…)"},
+    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+                 "Change RAW files (CR2,CR3,NEF,ARW…)"},
+    MessageEntry{Message::kCaptionMovie, kPlain, "動画ファイル(*.MP4,*.MOV)を変更",
+                 "Change movie files (*.MP4,*.MOV)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
     MessageEntry{Message::kNotAKind, kPlain, "%s は変更する種類のファイルではありません",
                  "%s is not of a kind chosen to change"},
@@ -127,6 +141,32 @@ const MessageEntry& Entry(Message message) {
   return kMessages[static_cast<std::size_t>(message)];
 }
 
+// The message's text with args in its places.
+std::string Formatted(Message message, Language language, const std::string_view* args,
+                      std::size_t count) {
+  const MessageEntry& entry = Entry(message);
+  const std::string_view format = language == Language::kJapanese ? entry.japanese : entry.english;
+  const std::size_t places = Places(format);
+  if (places != count) {
+    throw std::logic_error("MessageText: " + std::to_string(count) + " arguments for a text with " +
+                           std::to_string(places) + " places");
+  }
+  std::size_t size = format.size();
+  for (std::size_t i = 0; i < count; ++i) size += args[i].size();
+  std::string text;
+  text.reserve(size);
+  const std::string_view* arg = args;
+  std::size_t from = 0;
+  for (std::size_t place = format.find("%s"); place != std::string_view::npos;
+       place = format.find("%s", from)) {
+    text.append(format.substr(from, place - from));
+    if (arg != args + count) text.append(*arg++);
+    from = place + 2;
+  }
+  text.append(format.substr(from));
+  return text;
+}
+
 }  // namespace
 
 LineKind KindOf(Message message) {
@@ -147,31 +187,27 @@ std::string MessageText(Message message, std::initializer_list<std::string_view>
 
 std::string MessageText(Message message, Language language,
                         std::initializer_list<std::string_view> args) {
-  const MessageEntry& entry = Entry(message);
-  const std::string_view format = language == Language::kJapanese ? entry.japanese : entry.english;
-  const std::size_t places = Places(format);
-  if (places != args.size()) {
-    throw std::logic_error("MessageText: " + std::to_string(args.size()) +
-                           " arguments for a text with " + std::to_string(places) + " places");
-  }
-  std::size_t size = format.size();
-  for (const std::string_view arg : args) size += arg.size();
-  std::string text;
-  text.reserve(size);
-  const std::string_view* arg = args.begin();
-  std::size_t from = 0;
-  for (std::size_t place = format.find("%s"); place != std::string_view::npos;
-       place = format.find("%s", from)) {
-    text.append(format.substr(from, place - from));
-    if (arg != args.end()) text.append(*arg++);
-    from = place + 2;
-  }
-  text.append(format.substr(from));
-  return text;
+  return Formatted(message, language, args.begin(), args.size());
 }
 
 void Log(LineSink& sink, Message message, std::initializer_list<std::string_view> args) {
-  sink.AppendLine(KindOf(message), MessageText(message, args));
+  // Names and paths come from whoever made the files: a line break or an escape sequence in one
+  // must not forge a line or reach a terminal, and a stray byte must not make the log invalid.
+  // Plain ASCII, as most names and every time are, is shown as it is at no cost.
+  constexpr std::size_t kMostArgs = 4;
+  if (args.size() > kMostArgs) throw std::logic_error("Log: more arguments than any message has");
+  std::array<std::string, kMostArgs> escaped;
+  std::array<std::string_view, kMostArgs> shown;
+  std::size_t count = 0;
+  for (const std::string_view arg : args) {
+    const bool plain = std::all_of(arg.begin(), arg.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (!plain) escaped[count] = EscapedForLog(arg);
+    shown[count] = plain ? arg : std::string_view(escaped[count]);
+    ++count;
+  }
+  sink.AppendLine(KindOf(message), Formatted(message, TextLanguage(), shown.data(), count));
 }
 
 }  // namespace shotdater

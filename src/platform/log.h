@@ -29,6 +29,7 @@ enum class Message {
   kWarnNoKindTitle,   // and its caption
   kFailedWith,        // an error that ended the treatment of one file, with its message
   kFolderUnreadable,  // a folder whose listing could not be read, or a dropped item not checked
+  kFolderReplaced,    // a subfolder that was no longer the folder listed (a link stands there)
   // Lines of the date readers.
   kCannotOpen,
   kCannotRead,
@@ -40,10 +41,16 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   kNotHeif,
+  kNotTiff,
+  kNotPng,
+  kNotWebp,
+  kNotJxl,
+  kNotMovie,
   // Lines of the stamping step.
   kBackupFailed,
   kDateChanged,  // the old and the new time
   kCannotSetDate,
+  kOldTimeNotKept,  // after kCannotSetDate: the photo's old time could not be put back either
   // Messages of errors, shown as a kFailedWith line or in the error box.
   kNoFileDate,
   kNotADateTime,
@@ -57,6 +64,7 @@ enum class Message {
   kCaptionSubDir,
   kCaptionJpg,
   kCaptionRaw,
+  kCaptionMovie,
   kCaptionBackup,
   // A drop's answers, the batch's end and the window's log.
   kNotAKind,         // a dropped file of no kind that the boxes (the options) select
@@ -96,7 +104,8 @@ class LineSink {
   virtual void AppendLine(LineKind kind, const std::string& text) = 0;
 };
 
-// Appends one of the program's lines with its kind.
+// Appends one of the program's lines with its kind, each argument shown as EscapedForLog shows
+// a name.
 void Log(LineSink& sink, Message message, std::initializer_list<std::string_view> args = {});
 
 }  // namespace shotdater

@@ -39,16 +39,6 @@ std::string RemoveFileExt(std::string_view path) {
   return std::string(path.substr(0, ExtStart(path)));
 }
 
-std::string UpperCase(std::string_view text) {
-  // Every name of a folder of photos is ASCII: those need nothing of the system.
-  std::string result(text);
-  for (char& c : result) {
-    if (static_cast<unsigned char>(c) >= 0x80) return SystemUpperCase(text);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
-
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
   std::string result(path);
   if (result.empty() || (result.back() != PathDelimiter() && result.back() != '/')) {

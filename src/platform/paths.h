@@ -23,11 +23,4 @@ std::string RemoveFileExt(std::string_view path);
 // The path with a delimiter appended unless it already ends in one.
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 
-// Locale-aware upper-casing, used to compare extensions ignoring letter case. Letters of ASCII
-// become their capitals under every locale ("i" is "I" in Turkish too).
-std::string UpperCase(std::string_view text);
-// The system's upper-casing, which UpperCase asks for texts beyond ASCII. Implemented per
-// platform.
-std::string SystemUpperCase(std::string_view text);
-
 }  // namespace shotdater

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
@@ -24,7 +25,8 @@ enum class Earlier {
 // Implemented per platform.
 class PhotoFolder {
  public:
-  // path: the folder with its trailing delimiter. Never fails: a folder that cannot be held
+  // path: the folder with its trailing delimiter; a link there is followed (the user named
+  // it). Never fails: a folder that cannot be held
   // open leaves its photos to be opened by their whole paths, which then fail as they would.
   explicit PhotoFolder(std::string path);
   ~PhotoFolder();
@@ -33,12 +35,32 @@ class PhotoFolder {
 
   const std::string& Path() const { return path_; }
 
+  // What became of a subfolder's open.
+  enum class Sub {
+    kOpened,
+    kFailed,    // it could not be opened (it went, or cannot be read)
+    kReplaced,  // a link, or another folder than the listing saw, stands under its name now
+  };
+  // Opens the subfolder name of parent relative to parent's handle, never through a link, and
+  // only when it is still the folder that parent's listing saw (FolderEntry::seen; a zero one,
+  // which the listing could not tell, is not compared). A folder swapped for a link to
+  // somewhere else between the listing and its walk is not entered.
+  static std::shared_ptr<const PhotoFolder> OpenSub(const PhotoFolder& parent,
+                                                    const std::string& name, const FileId& seen,
+                                                    Sub& outcome);
+
+  // The folder's identity, from its open handle; false when it is not held open.
+  bool Identity(FileId& id) const;
+
   // Removes the regular file of that name in the folder (never a folder or a link): a temporary
   // file that a killed run left beside a photo's backup. False when nothing was removed.
   bool RemoveLeftover(const std::string& name) const;
 
  private:
   friend class PhotoFile;
+  friend class FolderSearch;
+  PhotoFolder(std::string path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+
   std::string path_;
   std::intptr_t handle_;  // the system's handle of the open folder, when it could be opened
 };

@@ -5,6 +5,10 @@
 
 namespace shotdater {
 
+// The line end of the text files the system's own programs write: "\r\n" on Windows, "\n" on
+// Linux. Defined per platform.
+extern const char kSystemLineEnd[];
+
 // Reads a whole file; false when it cannot be read (missing, a folder, no permission).
 bool ReadWholeFile(const std::string& path, std::string& contents);
 

@@ -81,7 +81,7 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-bool AppendUtf16(std::u16string& out, std::string_view text) {
+bool AppendUtf16(std::u16string& out, std::string_view text, bool surrogates) {
   bool valid = true;
   while (!text.empty()) {
     char32_t codePoint = 0;
@@ -90,7 +90,7 @@ bool AppendUtf16(std::u16string& out, std::string_view text) {
       codePoint = 0xFFFD;
       length = 1;
       valid = false;
-    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF && !surrogates) {
       valid = false;
     }
     if (codePoint >= 0x10000) {
@@ -102,6 +102,21 @@ bool AppendUtf16(std::u16string& out, std::string_view text) {
     text.remove_prefix(length);
   }
   return valid;
+}
+
+void AppendUtf8OfUtf16(std::string& out, std::u16string_view units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size()) {
+      const char32_t low = units[i + 1];
+      if (low >= 0xDC00 && low < 0xE000) {
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    AppendUtf8(out, unit);
+  }
 }
 
 std::string SanitizedForLog(std::string_view text) {
@@ -117,6 +132,46 @@ std::string SanitizedForLog(std::string_view text) {
     }
     if (BreaksTheLine(codePoint)) {
       result += kReplacement;
+    } else {
+      result += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return result;
+}
+
+namespace {
+
+void AppendEscape(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += prefix;
+  for (int digit = digits - 1; digit >= 0; --digit) out += kHex[(value >> (4 * digit)) & 0xF];
+}
+
+}  // namespace
+
+std::string EscapedForLog(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, c, true);
+    if (length == 0) {
+      AppendEscape(result, "\\x", static_cast<unsigned char>(text[0]), 2);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (c == '\t') {
+      result += "\\t";
+    } else if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\r') {
+      result += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      AppendEscape(result, "\\x", static_cast<unsigned>(c), 2);
+    } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+               (c >= 0xD800 && c <= 0xDFFF)) {
+      AppendEscape(result, "\\u", static_cast<unsigned>(c), 4);
     } else {
       result += text.substr(0, length);
     }

@@ -1,8 +1,10 @@
 #include "stamp/stamp.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/calendar.h"
+#include "platform/date_parse.h"
 #include "platform/file_instant.h"
 #include "platform/format.h"
 #include "platform/local_time.h"
@@ -10,7 +12,6 @@
 #include "platform/paths.h"
 #include "platform/photo_file.h"
 #include "platform/stop.h"
-#include "platform/utf8.h"
 
 namespace shotdater {
 
@@ -40,6 +41,30 @@ std::optional<Target> TargetOf(const ShotTime& time) {
 
 void LogFailedWith(LineSink& log, const std::string& message) {
   Log(log, Message::kFailedWith, {message});
+}
+
+// Puts the photo's old time back after a set that did not stick, and reads it back. A file
+// system that moves every time it is given (fusefat outside UTC keeps each one off by the
+// zone's offset) moved the put-back time as well: it is given what it turns into the old time.
+// False when the old time could not be kept.
+bool PutBack(PhotoFile& photo, const FileInstant& old) {
+  FileInstant stored;
+  if (photo.SetLastWrite(old) && photo.LastWrite(stored) && KeptAsAsked(old, stored)) return true;
+  // A system that refuses every set may have kept the old time all along.
+  if (!photo.Refresh() || !photo.LastWrite(stored)) return false;
+  if (KeptAsAsked(old, stored)) return true;
+  constexpr std::int64_t kBillion = 1'000'000'000;
+  const std::int64_t shift = (stored.seconds - old.seconds) * kBillion +
+                             (static_cast<std::int64_t>(stored.nanoseconds) - old.nanoseconds);
+  const std::int64_t wanted = old.seconds * kBillion + old.nanoseconds - shift;
+  std::int64_t seconds = wanted / kBillion;
+  std::int64_t nanoseconds = wanted % kBillion;
+  if (nanoseconds < 0) {
+    nanoseconds += kBillion;
+    --seconds;
+  }
+  const FileInstant compensated{seconds, static_cast<std::uint32_t>(nanoseconds)};
+  return photo.SetLastWrite(compensated) && photo.LastWrite(stored) && KeptAsAsked(old, stored);
 }
 
 }  // namespace
@@ -84,29 +109,38 @@ Stamped StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string&
     }
   }
 
-  // The text comes from inside the photo: it must not bring bytes or line breaks of its own
-  // into the log.
   if (!target) {
-    LogFailedWith(log, MessageText(Message::kNotADateTime, {SanitizedForLog(time.text)}));
+    LogFailedWith(log, NotADateTimeText(time.text));
     return Stamped::kEnded;
   }
-  Log(log, Message::kDateChanged, {DateTimeToStr(oldTime), DateTimeToStr(target->shown)});
+  const std::string oldText = DateTimeToStr(oldTime);
   if (!target->wanted) {
+    Log(log, Message::kDateChanged, {oldText, DateTimeToStr(target->shown)});
     Log(log, Message::kCannotSetDate);
     return Stamped::kFailed;
   }
   const Stamped done =
       KeptAsAsked(*target->wanted, oldInstant) ? Stamped::kUnchanged : Stamped::kChanged;
-  if (preview) return done;
+  if (preview) {
+    // The line the run gives: a time the photo holds already is shown as no change.
+    Log(log, Message::kDateChanged,
+        {oldText, done == Stamped::kUnchanged ? oldText : DateTimeToStr(target->shown)});
+    return done;
+  }
   // A file system may take a time and keep another one (one that ends in 2038, or keeps
   // coarser steps than FAT's two seconds): only the time read back counts.
   FileInstant stored;
   if (photo.SetLastWrite(*target->wanted) && photo.LastWrite(stored) &&
       KeptAsAsked(*target->wanted, stored)) {
+    // A time that the file system held already as it keeps it (FAT: the even second below an
+    // odd one) is shown as no change.
+    Log(log, Message::kDateChanged,
+        {oldText, stored == oldInstant ? oldText : DateTimeToStr(target->shown)});
     return done;
   }
+  Log(log, Message::kDateChanged, {oldText, DateTimeToStr(target->shown)});
   Log(log, Message::kCannotSetDate);
-  photo.SetLastWrite(oldInstant);
+  if (!PutBack(photo, oldInstant)) Log(log, Message::kOldTimeNotKept);
   return Stamped::kFailed;
 }
 

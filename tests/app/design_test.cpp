@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -28,7 +29,7 @@ TEST(Design, ACheckBoxGrowsToTheRightButNotPastItsNeighbourOrTheEdge) {
     bool scaled;
     int width;
   };
-  constexpr std::array<Case, 10> kCases = {{
+  constexpr std::array<Case, 12> kCases = {{
       {Control::kSubDir, 90, false, 121},   // fits: as designed
       {Control::kSubDir, 130, false, 130},  // grows as far as needed
       {Control::kSubDir, 500, false, 144},  // up to checkJPG at 210, less the gap
@@ -36,9 +37,11 @@ TEST(Design, ACheckBoxGrowsToTheRightButNotPastItsNeighbourOrTheEdge) {
       {Control::kJPG, 170, false, 170},
       {Control::kJPG, 500, false, 260},  // up to the window's edge, less the margin
       {Control::kCR2, 500, false, 260},
+      {Control::kMovie, 500, false, 260},
       {Control::kSubDir, 150, true, 182},  // designed 121 is 182 at 144 dpi: fits
       {Control::kSubDir, 500, true, 216},  // 315 - 3 - 96
       {Control::kJPG, 500, true, 390},     // 705 - 315
+      {Control::kMovie, 500, true, 390},
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "box " << static_cast<int>(c.box) << " needs " << c.needed
@@ -64,6 +67,24 @@ TEST(Design, WidenedCheckBoxesOverlapNothingAndStayInside) {
       }
     }
   }
+}
+
+// The file kinds' boxes, one below the other, come in the tab order one after the other; the
+// log follows the last of them.
+TEST(Design, TheMovieBoxComesAfterTheRawBox) {
+  const auto order = TabOrder();
+  const auto at = [&](Control c) {
+    return std::find(order.begin(), order.end(), c) - order.begin();
+  };
+  EXPECT_EQ(at(Control::kMovie), at(Control::kCR2) + 1);
+  EXPECT_EQ(at(Control::kStatus), at(Control::kMovie) + 1);
+  EXPECT_EQ(DesignOf(Control::kMovie).rect.left, DesignOf(Control::kCR2).rect.left);
+  EXPECT_GT(DesignOf(Control::kMovie).rect.top, DesignOf(Control::kCR2).rect.Bottom());
+  EXPECT_GT(DesignOf(Control::kStatus).rect.top, DesignOf(Control::kMovie).rect.Bottom());
+  EXPECT_EQ(DesignOf(Control::kStatus).rect.Bottom() + 8, kClientHeight);
+  EXPECT_EQ(ControlOf(Option::kMovie), Control::kMovie);
+  EXPECT_NE(std::find(kBusyControls.begin(), kBusyControls.end(), Control::kMovie),
+            kBusyControls.end());
 }
 
 TEST(WindowPosition, AnAxisOfMinus1000IsNotSetAndKeepsThePlacedEdge) {

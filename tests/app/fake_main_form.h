@@ -26,6 +26,8 @@ inline const char* ControlName(Control control) {
       return "bkup";
     case Control::kJPG:
       return "jpg";
+    case Control::kMovie:
+      return "mov";
   }
   return "?";
 }
@@ -44,9 +46,11 @@ class FakeMainForm : public WithFakeClock, public MainForm {
   std::map<Control, bool> checked{{Control::kSubDir, false},
                                   {Control::kCR2, false},
                                   {Control::kBackup, false},
-                                  {Control::kJPG, false}};
+                                  {Control::kJPG, false},
+                                  {Control::kMovie, false}};
   std::map<Control, bool> enabled;
   ScreenPoint frame;
+  TCursor shownCursor = crDefault;
   // Every call that changes the window, in order: "caption <text>", "clear",
   // "position <x|-> <y|->", "check <box> <0|1>", "accept drops", "error <text>", "end".
   std::vector<std::string> calls;
@@ -72,7 +76,7 @@ class FakeMainForm : public WithFakeClock, public MainForm {
     calls.push_back(std::string("check ") + ControlName(box) + (on ? " 1" : " 0"));
   }
   void SetEnabled(Control control, bool on) override { enabled[control] = on; }
-  void ShowCursor(TCursor) override {}
+  void ShowCursor(TCursor cursor) override { shownCursor = cursor; }
   void AcceptDrops() override { calls.push_back("accept drops"); }
   void ShowError(const std::string& message) override { calls.push_back("error " + message); }
   void EndProgram() override { calls.push_back("end"); }

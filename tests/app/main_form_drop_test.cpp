@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,23 +37,60 @@ class DropTest : public ::testing::Test {
     form_.checked = {{Control::kSubDir, true},
                      {Control::kCR2, true},
                      {Control::kBackup, false},
-                     {Control::kJPG, true}};
+                     {Control::kJPG, true},
+                     {Control::kMovie, true}};
   }
   ~DropTest() override { ClearStopRequest(); }
 
   bool SettingsWritten() const {
-    return std::filesystem::exists(test::U8Path(form_.SettingsFile()));
+    return std::filesystem::exists(test::U8Path(settings_ / "shotdater.ini"));
   }
   int Count(const std::string& call) const {
     return static_cast<int>(std::count(form_.calls.begin(), form_.calls.end(), call));
   }
 
+  // More photos than a batch holds in flight, so that a stop leaves some not reached.
+  std::string ManyPhotos() {
+    for (int i = 0; i < kMany; ++i) {
+      photos_.Write("many/IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg());
+    }
+    return photos_ / "many";
+  }
+
   static constexpr int kFiles = 40;
+  static constexpr int kMany = 300;
   test::ScopedTimeZone tz_{"UTC"};
   TempFolder photos_;
   TempFolder settings_;
   FakeMainForm form_{settings_ / "shotdater.ini"};
 };
+
+// The window switches its own busy state: while a batch runs the five boxes are off, the exit
+// button is the Stop button and the hourglass is shown; afterwards all are as they were, the log
+// still on.
+TEST_F(DropTest, TheWindowIsBusyWhileTheBatchRuns) {
+  std::map<Control, bool> enabledWhileBusy;
+  TCursor cursorWhileBusy = crDefault;
+  std::string exitWhileBusy;
+  form_.onProcessMessages = [&] {
+    enabledWhileBusy = form_.enabled;
+    cursorWhileBusy = form_.shownCursor;
+    exitWhileBusy = form_.texts[Control::kExit];
+  };
+  form_.DropFiles({photos_.Path()});
+  EXPECT_EQ(exitWhileBusy, "中止");
+  EXPECT_EQ(form_.texts[Control::kExit], "終了");
+  EXPECT_EQ(enabledWhileBusy, (std::map<Control, bool>{{Control::kSubDir, false},
+                                                       {Control::kCR2, false},
+                                                       {Control::kBackup, false},
+                                                       {Control::kJPG, false},
+                                                       {Control::kMovie, false}}));
+  EXPECT_EQ(cursorWhileBusy, crHourGlass);
+  for (const auto& [control, on] : form_.enabled) EXPECT_TRUE(on) << test::ControlName(control);
+  EXPECT_EQ(form_.enabled.size(), 5u);
+  EXPECT_EQ(form_.ScreenCursor(), crDefault);
+  EXPECT_EQ(form_.shownCursor, crDefault);
+}
 
 TEST_F(DropTest, PendingMessagesAfterEveryFileUpdatesMergedFinalStateShown) {
   // Each stamped file takes 3 ms.
@@ -77,9 +115,9 @@ TEST_F(DropTest, PendingMessagesAfterEveryFileUpdatesMergedFinalStateShown) {
 }
 
 // How many of the photos have their shot time.
-int Stamped(const TempFolder& photos) {
+int Stamped(const std::string& folder) {
   int stamped = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(test::U8Path(photos.Path()))) {
+  for (const auto& entry : std::filesystem::directory_iterator(test::U8Path(folder))) {
     const std::int64_t shot = test::LocalToUtc(2008, 10, 30, 17, 3, 40);
     if (test::MtimeUtc(test::U8String(entry.path())) == shot) ++stamped;
   }
@@ -89,44 +127,51 @@ int Stamped(const TempFolder& photos) {
 TEST_F(DropTest, CloseDuringABatchWritesAtOnceStopsAfterThePhotoInHandAndEnds) {
   bool closedNow = true;
   bool writtenAtOnce = false;
+  const std::string many = ManyPhotos();
   form_.onProcessMessages = [&] {
     if (form_.processCount != 1) return;
     closedNow = form_.FormClose();
     writtenAtOnce = SettingsWritten();
     EXPECT_EQ(Count("end"), 0);
   };
-  form_.DropFiles({photos_.Path()});
+  form_.DropFiles({many});
   EXPECT_FALSE(closedNow);
   EXPECT_TRUE(writtenAtOnce);
   EXPECT_EQ(form_.calls.back(), "end");
   EXPECT_EQ(Count("end"), 1);
-  // The folder's line, the one photo treated, and the summary that says the batch stopped; the
+  // The folder's line, the photos in hand, and the summary that says the batch stopped; the
   // photos not reached keep their times.
-  ASSERT_EQ(form_.logBox.shown.size(), 4u);
-  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(1, 0, 0, true));
-  EXPECT_EQ(Stamped(photos_), 1);
+  const int stamped = Stamped(many);
+  EXPECT_GE(stamped, 1);
+  EXPECT_LT(stamped, kMany);
+  EXPECT_EQ(form_.logBox.shown.size(), std::size_t(2 + 2 * stamped));
+  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(std::size_t(stamped), 0, 0, true));
 }
 
 TEST_F(DropTest, TheExitButtonIsAStopButtonDuringABatch) {
   bool clickClosed = true;
   std::string duringBatch;
+  const std::string many = ManyPhotos();
   form_.onProcessMessages = [&] {
     if (form_.processCount != 2) return;
     duringBatch = form_.texts[Control::kExit];
     clickClosed = form_.btnExitClick();
   };
-  form_.DropFiles({photos_.Path()});
+  form_.DropFiles({many});
   EXPECT_EQ(duringBatch, "中止");
   EXPECT_FALSE(clickClosed);
   EXPECT_EQ(form_.texts[Control::kExit], "終了");
   EXPECT_EQ(form_.enabled.count(Control::kExit), 0u) << "never disabled";
   // Stopped, not ended: the program goes on, and a later drop runs whole.
   EXPECT_EQ(Count("end"), 0);
-  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(2, 0, 0, true));
-  EXPECT_EQ(Stamped(photos_), 2);
+  const int stamped = Stamped(many);
+  EXPECT_GE(stamped, 1);
+  EXPECT_LT(stamped, kMany);
+  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(std::size_t(stamped), 0, 0, true));
   form_.onProcessMessages = nullptr;
-  form_.DropFiles({photos_.Path()});
-  EXPECT_EQ(form_.logBox.shown.back(), test::SummaryLine(kFiles - 2, 0, 2));
+  form_.DropFiles({many});
+  EXPECT_EQ(form_.logBox.shown.back(),
+            test::SummaryLine(std::size_t(kMany - stamped), 0, std::size_t(stamped)));
   EXPECT_TRUE(form_.btnExitClick()) << "idle, it closes";
 }
 
@@ -184,9 +229,10 @@ TEST_F(DropTest, StopWhileIdleEndsAtOnceWithoutWritingTheSettings) {
   EXPECT_FALSE(SettingsWritten());
 }
 
-TEST_F(DropTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(DropTest, EveryKindOffWarnsAndLeavesTheLog) {
   form_.checked[Control::kJPG] = false;
   form_.checked[Control::kCR2] = false;
+  form_.checked[Control::kMovie] = false;
   form_.AppendLogText({"earlier line"});
   form_.DropFiles({photos_.Path()});
   EXPECT_EQ(form_.calls, std::vector<std::string>{"warning 変換する種類を選択してください"});

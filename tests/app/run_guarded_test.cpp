@@ -39,7 +39,7 @@ TEST_F(RunGuardedTest, TheGuardShowsAnExceptionsMessageAndATextForAnyOtherObject
       {"derived",
        [] { throw EIniFileException("x.ini に書き込めません"); },
        {"x.ini に書き込めません"}},
-      {"message with a zero byte", [&] { throw EConvertError(withZero); }, {withZero}},
+      {"message with a zero byte", [&] { throw Exception(withZero); }, {withZero}},
       {"other exception",
        [] { throw std::runtime_error("not ours"); },
        {"予期しないエラーが発生しました: not ours"}},

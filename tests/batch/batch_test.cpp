@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 
@@ -14,9 +15,11 @@
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
+#include "support/movie_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/still_fixtures.h"
 #include "support/summary_line.h"
 #include "support/temp_folder.h"
 
@@ -61,6 +64,29 @@ class OneAtATimeTest : public BatchFixture {
   OneAtATimeTest() : BatchFixture(1) {}
 };
 
+// A photo of each kind's own structure, with the shot time of MakeJpeg.
+Bytes StillOfKind(const std::string& extension, bool heif) {
+  using namespace test;
+  const Bytes tiff = ExifTiff();
+  const Bytes tiffFile = Join({tiff, ImageData()});
+  if (extension == ".CR2") return MakeCr2();
+  if (extension == ".CR3") return MakeCr3();
+  if (heif) return MakeHeif();
+  if (extension == ".AVIF") return MakeHeif({.majorBrand = "avif", .compatible = {"mif1", "avif"}});
+  if (extension == ".TIF" || extension == ".TIFF" || extension == ".NEF" || extension == ".ARW" ||
+      extension == ".DNG" || extension == ".PEF")
+    return tiffFile;
+  if (extension == ".ORF") return Join({WithMagic(tiff, 0x4F52), ImageData()});
+  if (extension == ".RW2") return Join({WithMagic(tiff, 0x55), ImageData()});
+  if (extension == ".PNG") return PngOf({PngChunk("eXIf", tiff)});
+  if (extension == ".WEBP") return WebpOf({WebpChunk("EXIF", tiff)});
+  if (extension == ".JXL") return JxlOf({JxlExifBox(tiff)});
+  if (extension == ".RAF") return MakeRaf(MakeJpeg());
+  if (extension == ".CRW") return MakeCrw();
+  if (extension == ".MRW") return MakeMrw(tiff);
+  return MakeJpeg();
+}
+
 TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   struct Case {
     const char* name;
@@ -68,7 +94,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     bool cr2;
     bool treated;
   };
-  const std::array<Case, 21> cases{{
+  const std::array<Case, 40> cases{{
       {"a.jpg", true, false, true},
       {"b.Jpeg", true, false, true},
       {"c.JPG", true, true, true},
@@ -80,7 +106,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"l.CR4", true, true, false},
       {"f.JPG", false, true, false},
       {"g.JPE", true, true, false},
-      {"h.TIF", true, true, false},
+      {"h.TIF", true, true, true},
       {"noext", true, true, false},
       {"photo.jpg.bak", true, true, false},
       {".jpg", true, true, true},
@@ -90,16 +116,36 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"o.Hif", true, false, true},
       {"p.HIF", false, true, false},
       {"q.HEICS", true, true, false},
-      {"r.AVIF", true, true, false},
+      // Every other processed still under the JPEG box, every maker's raw under the RAW box.
+      {"r.AVIF", true, true, true},
+      {"s.tiff", true, false, true},
+      {"t.tif", false, true, false},
+      {"u.png", true, false, true},
+      {"v.PNG", false, true, false},
+      {"w.webp", true, false, true},
+      {"x.jxl", true, false, true},
+      {"y.MPO", true, false, true},
+      {"z.mpo", false, true, false},
+      {"A.NEF", false, true, true},
+      {"B.nef", true, false, false},
+      {"C.ARW", false, true, true},
+      {"D.dng", true, true, true},
+      {"E.ORF", false, true, true},
+      {"F.RW2", false, true, true},
+      {"G.PEF", false, true, true},
+      {"H.RAF", false, true, true},
+      {"I.raf", true, false, false},
+      {"J.CRW", false, true, true},
+      {"K.MRW", false, true, true},
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
-    const std::string extension = UpperCase(ExtractFileExt(c.name));
+    std::string extension = ExtractFileExt(c.name);
+    for (char& letter : extension) {
+      letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
     const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
-    const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
-                                           : extension == ".CR3" ? MakeCr3()
-                                           : heif                ? MakeHeif()
-                                                                 : MakeJpeg());
+    const std::string path = Photo(c.name, StillOfKind(extension, heif));
     host_.options[Option::kJpg] = c.jpg;
     host_.options[Option::kRaw] = c.cr2;
     batch_.WMDropFiles({path});
@@ -112,6 +158,45 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   }
 }
 
+// Movies under a box of their own, in any letter case; the kinds whose recording time is not
+// read (AVCHD, AVI, MPEG) are passed over like any other name.
+TEST_P(BatchTest, MoviesUnderTheMovieBox) {
+  const struct {
+    const char* name;
+    bool movieBox;
+    bool treated;
+  } kCases[] = {
+      {"a.mp4", true, true},      {"b.MOV", true, true},   {"c.M4v", true, true},
+      {"d.3gp", true, true},      {"e.3G2", true, true},   {"f.crm", true, true},
+      {"g.MP4", false, false},    {"h.mov", false, false}, {"i.MTS", true, false},
+      {"j.m2ts", true, false},    {"k.AVI", true, false},  {"l.mpg", true, false},
+      {"m.mp4.bak", true, false},
+  };
+  // The RAW box on, so that a drop with the movie box off still runs.
+  host_.options[Option::kJpg] = false;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Photo(c.name, test::MakeMovie());
+    host_.options[Option::kMovie] = c.movieBox;
+    batch_.WMDropFiles({path});
+    if (c.treated) {
+      ASSERT_EQ(host_.log.size(), 2u);
+      EXPECT_EQ(host_.log[0], c.name);
+      EXPECT_EQ(MtimeUtc(path), test::kRecorded);
+    } else {
+      // Dropped, it is answered with one line, and left as it is.
+      EXPECT_EQ(host_.log, std::vector<std::string>{MessageText(Message::kNotAKind, {c.name})});
+      EXPECT_EQ(MtimeUtc(path), kOldUtc);
+    }
+  }
+  // The header's time as the camera's local time.
+  const std::string local = Photo("local.MP4", test::MakeMovie());
+  batch_.SetMovieHeaderTime(MovieHeaderTime::kLocal);
+  host_.options[Option::kMovie] = true;
+  batch_.WMDropFiles({local});
+  EXPECT_EQ(MtimeUtc(local), test::LocalToUtc(2019, 8, 10, 17, 32, 26));
+}
+
 // A file goes to the reader of its extension, whatever it holds: a CR2 renamed is no CR3, a
 // JPEG renamed no HEIF.
 TEST_P(BatchTest, FilesGoToTheReaderOfTheirExtension) {
@@ -122,6 +207,7 @@ TEST_P(BatchTest, FilesGoToTheReaderOfTheirExtension) {
   } kFiles[] = {
       {"renamed.CR3", MakeCr2(), "×RAWデータではありません"},
       {"renamed.HEIC", MakeJpeg(), "×HEIFではありません"},
+      {"renamed.MOV", MakeJpeg(), "×動画ファイルではありません"},
   };
   for (const auto& file : kFiles) {
     const std::string renamed = Photo(file.name, file.bytes);
@@ -176,30 +262,34 @@ TEST_P(BatchTest, EmptyFoldersMissingPathsAndEmptyDropsLeaveOnlyFolderLines) {
 }
 
 TEST_P(BatchTest, TheBusyStateIsEnteredAndLeftAroundTheBatch) {
-  host_.cursor = 7;
   const std::string photo = Photo("a.jpg");
   batch_.WMDropFiles({photo});
   EXPECT_EQ(EventsButMessages(),
-            (std::vector<std::string>{"cursor -11", "enable 0 false", "enable 1 false",
-                                      "enable 2 false", "enable 3 false", "enable 4 false", "clear",
-                                      "repaint", "enable 0 true", "enable 1 true", "enable 2 true",
-                                      "enable 3 true", "enable 4 true", "cursor 7"}));
+            (std::vector<std::string>{"busy true", "clear", "repaint", "busy false"}));
   // The window's messages run right after the photo's lines.
   const auto repaint = std::find(host_.events.begin(), host_.events.end(), "repaint");
   ASSERT_NE(repaint, host_.events.end());
   EXPECT_EQ(*(repaint + 1), "process");
-  EXPECT_EQ(host_.cursor, 7);
+  EXPECT_FALSE(host_.busy);
 }
 
-TEST_P(BatchTest, WithBothKindsOffADropOnlyWarns) {
+TEST_P(BatchTest, WithEveryKindOffADropOnlyWarns) {
   host_.options[Option::kJpg] = false;
   host_.options[Option::kRaw] = false;
+  host_.options[Option::kMovie] = false;
   host_.log = {"earlier line"};
   const std::string photo = Photo("A/a.jpg");
   batch_.WMDropFiles({folder_ / "A", photo});
   EXPECT_EQ(host_.events,
             std::vector<std::string>{"warning 変換する種類を選択してください|変換エラー"});
   EXPECT_EQ(host_.log, std::vector<std::string>{"earlier line"});
+  EXPECT_EQ(MtimeUtc(photo), kOldUtc);
+
+  // The movie box alone is a kind chosen: the batch runs, and passes over the photo.
+  host_.options[Option::kMovie] = true;
+  host_.events.clear();
+  batch_.WMDropFiles({photo});
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
   EXPECT_EQ(MtimeUtc(photo), kOldUtc);
 }
 
@@ -212,8 +302,7 @@ TEST_P(BatchTest, AFileThatRaisesGetsItsLineAndTheBatchGoesOn) {
                            "bad.jpg", "×'0000/00/00 00:00:00' は日付または時刻ではありません",
                            "broken.jpg", "×ファイルが読めません", "good.jpg", kArrow}));
   EXPECT_EQ(MtimeUtc(bad), kOldUtc);
-  EXPECT_EQ(host_.enabled.at(BusyControl::kExit), true);
-  EXPECT_EQ(host_.cursor, crDefault);
+  EXPECT_FALSE(host_.busy);
   // Only the stamped file lets the window repaint and run its messages; with photos in flight
   // they also run while the batch waits for one.
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "repaint"), 1);
@@ -240,7 +329,7 @@ TEST_F(OneAtATimeTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
   EXPECT_EQ(host_.log, (std::vector<std::string>{"first.jpg", kArrow, separator, "second.jpg",
                                                  kArrow, separator, "third.cr2", kArrow}));
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
-  EXPECT_EQ(host_.events.back(), "cursor 0");
+  EXPECT_EQ(host_.events.back(), "busy false");
   EXPECT_EQ(MtimeUtc(second), LocalToUtc(2008, 10, 30, 17, 3, 40));
   EXPECT_FALSE(batch_.IsRunning());
 }
@@ -327,7 +416,7 @@ TEST_F(OneAtATimeTest, AStopStartsNoFurtherFileOrFolder) {
     EXPECT_EQ(MtimeUtc(untouched), kOldUtc) << untouched;
   }
   EXPECT_FALSE(batch_.IsRunning());
-  EXPECT_EQ(host_.events.back(), "cursor 0");  // the busy state is left all the same
+  EXPECT_EQ(host_.events.back(), "busy false");  // the busy state is left all the same
 }
 
 // The user's stop (the window's Stop button, a close) ends the batch after the photo in hand,
@@ -400,6 +489,7 @@ TEST_P(BatchTest, TheSummaryCountsThePhotosOfTheWholeBatch) {
   // The warning: no batch, no summary.
   host_.options[Option::kJpg] = false;
   host_.options[Option::kRaw] = false;
+  host_.options[Option::kMovie] = false;
   batch_.WMDropFiles({good});
   summary.lines.clear();
   batch_.LogSummary(summary);

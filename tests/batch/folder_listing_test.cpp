@@ -3,6 +3,7 @@
 // in any case of its ASCII letters, and only names that differ in nothing else go unlooked-for.
 
 #include "batch/folder_listing.h"
+#include "batch/name_order.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -83,6 +86,72 @@ TEST(FolderListing, ManyNamesAgreeWithASet) {
       EXPECT_EQ(listing.MayHold(name), held.count(Folded(name)) == 1) << name;
     }
   }
+}
+
+}  // namespace
+}  // namespace shotdater
+
+namespace shotdater {
+namespace {
+
+// One order on every system: letters of either case as one, then code point order; digits and
+// letters before "_", as NTFS lists them.
+TEST(NameOrder, CaseInsensitiveThenByCodePoint) {
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    bool before;
+  };
+  const std::array<Case, 12> cases{{
+      {"a.jpg", "B.jpg", true},
+      {"B.jpg", "a.jpg", false},
+      {"IMG_1.JPG", "img_2.jpg", true},
+      {"A.jpg", "a.jpg", true},  // the same but for case: by code point
+      {"a.jpg", "A.jpg", false},
+      {"a.jpg", "a.jpg", false},
+      {"Z.jpg", "_x.jpg", true},
+      {"9.jpg", "A.jpg", true},
+      {"ab", "abc", true},
+      {"\xC3\xA9.jpg",
+       "\xC3\x89"
+       "2.jpg",
+       true},                                   // é and É are one letter
+      {"\xD0\xB2.jpg", "\xD0\x91.jpg", false},  // в after Б
+      {"\xE5\x86\x99.jpg", "\xFF.jpg", true},   // a stray byte after every character
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameBefore(c.a, c.b), c.before) << c.a << " / " << c.b;
+  }
+}
+
+// A folder's entries come out in that order whatever order the system listed them in.
+TEST(FolderListing, ListsInTheOneNameOrder) {
+  test::TempFolder folder;
+  std::vector<std::string> expected{
+      "1.jpg",
+      "a.jpg",
+      "B.jpg",
+      "img_03372.jpg",
+      "IMG_14505.JPG",
+      "IMG_18569.JPG",
+      "Z.jpg",
+      "_x.jpg",
+      "\xC3\xA9.jpg",
+      "\xC3\x89"
+      "2.jpg",
+      "\xE5\x86\x99\xE7\x9C\x9F.jpg",
+  };
+  // Made in another order than either the result or the alphabet.
+  for (const std::size_t i : {5u, 2u, 9u, 0u, 7u, 3u, 10u, 1u, 8u, 6u, 4u}) {
+    folder.Write(expected[i], std::string("x"));
+  }
+  const FolderListing listing(folder.Path() + "/");
+  std::vector<std::string> listed;
+  listing.Each([&](std::string_view name, bool) {
+    listed.emplace_back(name);
+    return true;
+  });
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

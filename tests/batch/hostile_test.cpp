@@ -81,18 +81,33 @@ TEST_F(HostileOneAtATimeTest, AFileThatVanishesBeforeItsTurnGetsOneLine) {
   EXPECT_EQ(host_.log[4], "×ファイルが開けません");
 }
 
+// Treated under their real names; the log shows a control character or a stray byte escaped.
 TEST_P(HostileTest, UnusualNamesAreTakenAsTheyAre) {
-  const std::vector<std::string> names{
-      "with space.jpg",  "写真 2008年.JPG",     "表.jpg", "emoji 📷.jpeg", "trail.jpg.JPG",
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"with space.jpg", "with space.jpg"},
+      {"写真 2008年.JPG", "写真 2008年.JPG"},
+      {"表.jpg", "表.jpg"},
+      {"emoji 📷.jpeg", "emoji 📷.jpeg"},
+      {"trail.jpg.JPG", "trail.jpg.JPG"},
+      // A C1 control character, which names may hold on both systems.
+      {"next\u0085line.jpg", "next\\u0085line.jpg"},
 #ifndef _WIN32
-      "line\nbreak.jpg", "latin1-\xE9\xE8.jpg",  // a newline, and bytes that are not UTF-8
+      // Control characters, and bytes that are not UTF-8, which Windows names cannot hold.
+      {"esc\x1b[31m.jpg", "esc\\x1b[31m.jpg"},
+      {"tab\there.jpg", "tab\\there.jpg"},
+      {"line\nbreak.jpg", "line\\nbreak.jpg"},
+      {"latin1-\xE9\xE8.jpg", "latin1-\\xe9\\xe8.jpg"},
 #endif
   };
-  for (const std::string& name : names) {
+  for (const auto& [name, shown] : cases) {
     const std::string path = Photo("names/" + name);
     host_.options[Option::kBackup] = true;
     batch_.WMDropFiles({path});
-    EXPECT_EQ(host_.log, (std::vector<std::string>{name, kArrow})) << name;
+    EXPECT_EQ(host_.log, (std::vector<std::string>{shown, kArrow})) << name;
     EXPECT_EQ(ReadAll(path), MakeJpeg()) << name;
     EXPECT_EQ(ReadAll(BackupName(path)), MakeJpeg()) << name;
     EXPECT_EQ(MtimeUtc(BackupName(path)), kOldUtc) << name;
@@ -136,7 +151,7 @@ TEST_P(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
   EXPECT_EQ(std::count(host_.log.begin(), host_.log.end(), kArrow), 1);
   // Every file had its turn: sub's line and two files, then the folder's line and its files.
   EXPECT_EQ(host_.log.size(), 1u + 2u + 2u + 1u + 2u * kBroken);
-  EXPECT_EQ(host_.cursor, crDefault);
+  EXPECT_FALSE(host_.busy);
 }
 
 TEST_P(HostileTest, ABackupTheDiskRefusesLeavesNothingHalfWritten) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
 #include "support/scoped_faults.h"
+#include "support/scoped_one_core.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -224,7 +226,7 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
   drop.push_back(folder_ / "in");
   std::vector<std::string> expected{"a.jpg", kArrow};
   for (int i = 1; i < 6; ++i) expected.insert(expected.end(), {"a.jpg", kAgain});
-  // The folder also holds the other names, which come in the order of its listing.
+  // The folder also holds another name of it; a link in a folder is not followed.
   std::filesystem::create_hard_link(test::U8Path(photo), test::U8Path(folder_ / "in/b.jpg"));
 #ifndef _WIN32
   std::filesystem::create_symlink("a.jpg", test::U8Path(folder_ / "in/c.jpg"));
@@ -238,11 +240,7 @@ TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther)
             expected);
   EXPECT_TRUE(host_.log[expected.size()].ends_with("を検索"));
   const std::vector<std::string> inFolder(host_.log.begin() + expected.size() + 1, host_.log.end());
-#ifndef _WIN32
-  ASSERT_EQ(inFolder.size(), 6u);
-#else
   ASSERT_EQ(inFolder.size(), 4u);
-#endif
   for (std::size_t i = 0; i < inFolder.size(); i += 2) EXPECT_EQ(inFolder[i + 1], kAgain);
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
@@ -329,16 +327,42 @@ TEST_F(PhotosInFlightTest, ABatchGoesOnWhenNoThreadCanBeStarted) {
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
-// On a local disk a drop is treated one photo after the other unless told otherwise: no worker
-// is started.
-TEST_F(PhotosInFlightTest, ALocalDiskIsTreatedOnePhotoAfterTheOther) {
+// On a local disk, photos in memory on a machine without a free core are treated one photo
+// after the other unless told otherwise: no worker is started.
+TEST_F(PhotosInFlightTest, ALocalDiskWithoutFreeCoresIsTreatedOnePhotoAfterTheOther) {
   host_.options[Option::kBackup] = false;
   const std::vector<std::string> paths = Photos(6);
+  const test::ScopedOneCore oneCore;
   test::ScopedFaults seen({});
   Batch batch(host_);
   batch.WMDropFiles({folder_.Path()});
   EXPECT_EQ(seen.Calls(FaultPoint::kThreadStart), 0);
   for (const std::string& path : paths) EXPECT_NE(MtimeUtc(path), kOldUtc) << path;
+}
+
+// The choice on a local disk: data from the device keeps it busy, photos in memory get a few
+// workers only with cores to spare.
+TEST(JobsOnLocalDisk, FromWhereTheDataIsAndTheFreeCores) {
+  struct Case {
+    FileData data;
+    unsigned freeCores;
+    unsigned jobs;
+  };
+  constexpr std::array<Case, 9> kCases{{
+      {FileData::kFromDevice, 1, kJobsFromDevice},
+      {FileData::kFromDevice, 2, kJobsFromDevice},
+      {FileData::kFromDevice, 15, kJobsFromDevice},
+      {FileData::kInMemory, 1, 1},
+      {FileData::kInMemory, 2, 1},
+      {FileData::kInMemory, 3, kJobsWithFreeCores},
+      {FileData::kInMemory, 4, kJobsWithFreeCores},
+      {FileData::kInMemory, 15, kJobsWithFreeCores},
+      {FileData::kUnknown, 2, 1},
+  }};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(JobsOnLocalDisk(c.data, c.freeCores), c.jobs)
+        << static_cast<int>(c.data) << " with " << c.freeCores << " free cores";
+  }
 }
 
 // Workers write dates while the window's messages run: a change of the regional settings

@@ -97,7 +97,7 @@ TEST(CliExecutable, UsageErrorsExitWithTwo) {
   // A log file each: Wine may hold the last one a moment after its program has ended.
   EXPECT_EQ(RunCliExe({"--no-such-option"}, folder / "1.txt"), 2);
   EXPECT_EQ(RunCliExe({}, folder / "2.txt"), 2);
-  EXPECT_EQ(RunCliExe({"--no-jpeg", "--no-cr2", folder.Path()}, folder / "3.txt"), 2);
+  EXPECT_EQ(RunCliExe({"--no-jpeg", "--no-cr2", "--no-movie", folder.Path()}, folder / "3.txt"), 2);
 }
 
 }  // namespace

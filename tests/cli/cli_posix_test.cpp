@@ -44,6 +44,24 @@ using test::SetMtimeUtc;
 
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 
+// Makes the photo a big one whose copy takes a while: written data after its header, since a
+// hole is kept as a hole in the backup and costs no time to copy.
+::testing::AssertionResult MakeBig(const std::string& photo) {
+  constexpr off_t kBig = off_t{1} << 30;
+  const int fd = ::open(photo.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return ::testing::AssertionFailure() << "cannot open " << photo;
+  const std::vector<char> block(4 << 20, 'd');
+  off_t at = 64 << 10;
+  while (at < kBig) {
+    const ssize_t written = ::pwrite(fd, block.data(), block.size(), at);
+    if (written <= 0) break;
+    at += written;
+  }
+  ::close(fd);
+  if (at < kBig) return ::testing::AssertionFailure() << "cannot fill " << photo;
+  return ::testing::AssertionSuccess();
+}
+
 // The real program, started with the arguments, standard output on out (a descriptor) and
 // standard error into a string; in the C locale, the Berlin time zone and Japanese, whatever the
 // tests run under.
@@ -122,7 +140,7 @@ TEST(CliExe, UsageErrorsExitWithTwo) {
   const std::array<std::vector<std::string>, 3> cases{{
       {"--no-such-option"},
       {},
-      {"--no-jpeg", "--no-cr2", folder.Path()},
+      {"--no-jpeg", "--no-cr2", "--no-movie", folder.Path()},
   }};
   for (const auto& args : cases) {
     Child child(args, out.Fd());
@@ -238,10 +256,9 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     test::TempFolder folder;
-    // A photo whose whole copy would take seconds: the header, then room for the picture (a
-    // hole, so that it costs nothing until it is copied, and the copy is stopped early).
+    // A photo whose whole copy would take a while: the header, then a gigabyte of picture.
     const std::string photo = folder.Write("photos/big.jpg", MakeJpeg());
-    ASSERT_EQ(::truncate(photo.c_str(), off_t{4} << 30), 0);
+    ASSERT_TRUE(MakeBig(photo));
     SetMtimeUtc(photo, kOldUtc);
     const std::string photos = folder / "photos";
     FileOut out(folder / "out.txt");
@@ -279,7 +296,7 @@ TEST(CliExe, ASignalWithPhotosInFlightWritesTheLinesOfThoseFinished) {
   // The first photo's copy takes seconds; the small ones behind it finish meanwhile, but their
   // lines wait for it.
   const std::string big = folder.Write("photos/big.jpg", MakeJpeg());
-  ASSERT_EQ(::truncate(big.c_str(), off_t{4} << 30), 0);
+  ASSERT_TRUE(MakeBig(big));
   SetMtimeUtc(big, kOldUtc);
   std::vector<std::string> smalls;
   // More than the batch holds in flight and finished behind the big one.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "exifdate/kinds.h"
 #include "platform/exception.h"
 #include "platform/faults.h"
 #include "platform/format.h"
@@ -25,6 +28,7 @@
 #include "shotdater_version.h"
 #include "stamp/stamp.h"
 #include "support/cr3_fixtures.h"
+#include "support/exif_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
 #include "support/mixed_card.h"
@@ -83,8 +87,19 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
       {{}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--no-jpeg"}, kExitUsage, "", "shotdater-cli: no files or folders given"},
       {{"--bogus", "x"}, kExitUsage, "", "shotdater-cli: unknown option '--bogus'"},
-      {{"--no-jpeg", "--no-cr2", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
-      {{"--no-raw", "--no-jpeg", "x"}, kExitUsage, "", "変換する種類を選択してください\n"},
+      {{"--no-jpeg", "--no-cr2", "--no-movie", "x"},
+       kExitUsage,
+       "",
+       "変換する種類を選択してください\n"},
+      {{"--no-raw", "--no-movie", "--no-jpeg", "x"},
+       kExitUsage,
+       "",
+       "変換する種類を選択してください\n"},
+      // Movies alone are a kind chosen: the missing path is told.
+      {{"--no-raw", "--no-jpeg", "x"}, kExitFailures, "", "shotdater-cli: x: no such file"},
+      {{"--movie-time", "gmt", "x"}, kExitUsage, "", "shotdater-cli: --movie-time takes utc or"},
+      {{"--movie-time=", "x"}, kExitUsage, "", "shotdater-cli: --movie-time takes utc or local"},
+      {{"--movie-time=local", "--movie-time", "utc"}, kExitUsage, "", "shotdater-cli: no files"},
   };
   for (const Case& c : cases) {
     const std::string joined = c.args.empty() ? "(none)" : c.args.front();
@@ -93,9 +108,31 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
     EXPECT_TRUE(err_.str().starts_with(c.errStart)) << joined << ": " << err_.str();
   }
   // The warning is the only output when both kinds are off.
-  Run({"--no-jpeg", "--no-cr2", folder_.Path()});
+  Run({"--no-jpeg", "--no-cr2", "--no-movie", folder_.Path()});
   EXPECT_EQ(err_.str(), "変換する種類を選択してください\n");
   EXPECT_EQ(out_.str(), "");
+}
+
+// The help names every kind the program treats, under the option that leaves it alone.
+TEST_F(CliTest, HelpListsEveryExtension) {
+  ASSERT_EQ(Run({"--help"}), kExitOk);
+  const std::string help = out_.str();
+  const std::size_t raw = help.find("  --no-raw ");
+  const std::size_t after = help.find("  --no-cr2 ");
+  ASSERT_NE(raw, std::string::npos);
+  for (const FileKind& kind : FileKinds()) {
+    std::string pattern = "*";
+    for (const char c : kind.extension) pattern += static_cast<char>(std::tolower(c));
+    std::size_t at = help.find(pattern);
+    // "*.tif" is not "*.tiff": the name must end there.
+    while (at != std::string::npos &&
+           std::isalnum(static_cast<unsigned char>(help[at + pattern.size()])))
+      at = help.find(pattern, at + 1);
+    SCOPED_TRACE(pattern);
+    ASSERT_NE(at, std::string::npos);
+    // JPEG-box kinds before --no-raw, raw kinds between it and --no-cr2.
+    EXPECT_EQ(at > raw && at < after, kind.box == Option::kRaw);
+  }
 }
 
 TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
@@ -124,6 +161,85 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
 
   EXPECT_EQ(Run({"--no-backup", good, shortRaw}), kExitFailures);
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
+}
+
+// A name is printed with its control characters and stray bytes escaped, and the photo is still
+// stamped under its real name: the output is byte for byte what the log shows.
+TEST_F(CliTest, NamesArePrintedEscapedAndTreatedUnderTheirRealNames) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+#ifndef _WIN32
+      {"a\n\xC3\x97"
+       "Exif\nb.jpg",
+       "a\\n\xC3\x97"
+       "Exif\\nb.jpg"},
+      {"t\x1b[31m.jpg", "t\\x1b[31m.jpg"},
+#endif
+      {"x\u0085y.jpg", "x\\u0085y.jpg"},
+#ifndef _WIN32
+      {"\xFF.jpg", "\\xff.jpg"},
+#endif
+  };
+  std::string expected = IncludeTrailingPathDelimiter(folder_.MakeFolder("names")) + "を検索\n";
+  for (const Case& c : cases) {
+    const std::string path = folder_.Write("names/" + c.name, MakeJpeg());
+    SetMtimeUtc(path, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+    expected += c.shown + "\n2020/01/02 11:04:06 -> 2008/10/30 17:03:40\n";
+  }
+  EXPECT_EQ(Run({"--no-backup", folder_ / "names"}), kExitOk);
+  EXPECT_EQ(out_.str(), expected + test::SummaryLine(cases.size(), 0, 0) + "\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(MtimeUtc(folder_ / ("names/" + c.name)), test::LocalToUtc(2008, 10, 30, 17, 3, 40))
+        << c.shown;
+  }
+}
+
+// Damaged files whose date still lies intact are read as far as they hold it, and stamped, as
+// README's table says (exiftool refuses all three).
+TEST_F(CliTest, DamagedFilesWhoseDateLiesIntactAreStamped) {
+  const auto jpeg = [](const Bytes& tiff, std::uint16_t declared) {
+    Bytes file{0xFF,
+               0xD8,
+               0xFF,
+               0xE1,
+               static_cast<std::uint8_t>(declared >> 8),
+               static_cast<std::uint8_t>(declared & 0xFF),
+               'E',
+               'x',
+               'i',
+               'f',
+               0,
+               0};
+    file.insert(file.end(), tiff.begin(), tiff.end());
+    return file;
+  };
+  const Bytes tiff = test::ExifTiff();
+  const auto length = static_cast<std::uint16_t>(tiff.size() + 8);
+  Bytes hugeCount = tiff;  // IFD0's first entry (Make) counts 0xFFFFFFFF bytes
+  for (std::size_t at = 8 + 2 + 4; at < 8 + 2 + 8; ++at) hugeCount[at] = 0xFF;
+  Bytes manyEntries = tiff;  // IFD0 declares 65,535 entries
+  manyEntries[8] = 0xFF;
+  manyEntries[9] = 0xFF;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const std::array<Case, 3> cases{{
+      {"declares_65535.jpg", jpeg(tiff, 0xFFFF)},
+      {"count_ffffffff.jpg", jpeg(hugeCount, length)},
+      {"ifd0_65535_entries.jpg", jpeg(manyEntries, length)},
+  }};
+  for (const Case& c : cases) {
+    const std::string path = folder_.Write(c.name, c.bytes);
+    SetMtimeUtc(path, test::LocalToUtc(2020, 1, 2, 11, 4, 6));
+    EXPECT_EQ(Run({"--no-backup", path}), kExitOk) << c.name;
+    EXPECT_EQ(OutLines(),
+              (std::vector<std::string>{c.name, "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
+    EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
+  }
 }
 
 // The exit status follows what the lines tell, not how they are worded: a backup that could not
@@ -168,7 +284,7 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
        "a.jpg\n×Exif情報がありません\n変更 0 件、失敗 1 件、変更なし 0 件\n",
        "",
        Language::kJapanese},
-      {{"--lang=EN", "--no-jpeg", "--no-raw", noExif},
+      {{"--lang=EN", "--no-jpeg", "--no-raw", "--no-movie", noExif},
        kExitUsage,
        "",
        "Choose the kinds of file to change\n",

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/calendar.h"
-#include "platform/exception.h"
 #include "support/show_datetime.h"
 
 namespace shotdater {
@@ -20,7 +19,7 @@ struct ParseCase {
   TDateTime expected;
 };
 
-TEST(StrToDateTime, ReadsDatesAndTimes) {
+TEST(TryStrToDateTime, ReadsDatesAndTimes) {
   const std::array<ParseCase, 22> cases{{
       {"2008/10/30 17:03:40", {2008, 10, 30, 17, 3, 40}},
       {"2008/10/30 12:34:57", {2008, 10, 30, 12, 34, 57}},
@@ -49,15 +48,13 @@ TEST(StrToDateTime, ReadsDatesAndTimes) {
   }};
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      EXPECT_EQ(Show(StrToDateTime(c.text)), Show(c.expected));
-    } catch (const EConvertError& e) {
-      ADD_FAILURE() << "raised: " << e.what();
-    }
+    TDateTime value;
+    EXPECT_TRUE(TryStrToDateTime(c.text, value));
+    EXPECT_EQ(Show(value), Show(c.expected));
   }
 }
 
-TEST(StrToDateTime, RejectsWithTheTextQuoted) {
+TEST(TryStrToDateTime, RejectsAndTheMessageQuotesTheText) {
   const std::array<const char*, 27> cases{{
       "",
       "   ",
@@ -89,24 +86,16 @@ TEST(StrToDateTime, RejectsWithTheTextQuoted) {
   }};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    try {
-      const TDateTime value = StrToDateTime(text);
-      ADD_FAILURE() << "parsed as " << Show(value);
-    } catch (const EConvertError& e) {
-      std::string quoted = text;
-      if (quoted.starts_with('\t')) quoted.replace(0, 1, "\xEF\xBF\xBD");
-      EXPECT_EQ(e.Message(), "'" + quoted + "' は日付または時刻ではありません");
-    }
+    TDateTime value;
+    EXPECT_FALSE(TryStrToDateTime(text, value)) << "parsed as " << Show(value);
+    std::string quoted = text;
+    if (quoted.starts_with('\t')) quoted.replace(0, 1, "\xEF\xBF\xBD");
+    EXPECT_EQ(NotADateTimeText(text), "'" + quoted + "' は日付または時刻ではありません");
   }
 }
 
-TEST(StrToDateTime, EmptyTextGivesEmptyQuotes) {
-  try {
-    StrToDateTime("");
-    ADD_FAILURE() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'' は日付または時刻ではありません");
-  }
+TEST(NotADateTimeText, EmptyTextGivesEmptyQuotes) {
+  EXPECT_EQ(NotADateTimeText(""), "'' は日付または時刻ではありません");
 }
 
 }  // namespace

@@ -372,3 +372,69 @@ TEST(GetFileId, SameForAFolderAndLinksToIt) {
 
 }  // namespace
 }  // namespace shotdater
+
+namespace shotdater {
+namespace {
+
+// A sparse photo's backup keeps its holes: the bytes alike, and no more blocks allocated than
+// the photo has (a clone shares them; a copy writes only the data).
+TEST(PhotoFileCopyTo, ASparseFileStaysSparse) {
+  TempFolder temp;
+  const std::string photo = temp / "MVI_0001.MP4";
+  constexpr off_t kSize = 64 << 20;
+  const std::string head(4096, 'h');
+  const std::string middle(4096, 'm');
+  {
+    const int fd = ::open(photo.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), kSize / 2),
+              static_cast<ssize_t>(middle.size()));
+    ASSERT_EQ(::ftruncate(fd, kSize), 0);  // a hole at the end as well
+    ::close(fd);
+  }
+  struct stat source {};
+  ASSERT_EQ(::stat(photo.c_str(), &source), 0);
+  if (source.st_blocks * 512 >= kSize) GTEST_SKIP() << "this file system keeps no holes";
+
+  const std::string backup = temp / "MVI_0001_MP4.bak";
+  {
+    const auto file = PhotoFile::Open(photo);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->CopyTo(backup, Earlier::kNotListed));
+  }
+  struct stat copied {};
+  ASSERT_EQ(::stat(backup.c_str(), &copied), 0);
+  EXPECT_EQ(copied.st_size, kSize);
+  EXPECT_LE(copied.st_blocks, source.st_blocks);
+  const Bytes bytes = test::ReadAll(backup);
+  ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kSize));
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+  EXPECT_TRUE(std::equal(middle.begin(), middle.end(), bytes.begin() + kSize / 2));
+  const auto zero = [](unsigned char b) { return b == 0; };
+  EXPECT_TRUE(std::all_of(bytes.begin() + 4096, bytes.begin() + kSize / 2, zero));
+  EXPECT_TRUE(std::all_of(bytes.begin() + kSize / 2 + 4096, bytes.end(), zero));
+}
+
+// A photo in a held folder is opened only when its name is no link; a dropped link is followed.
+TEST(PhotoFileOpen, ALinkInAHeldFolderIsNotFollowed) {
+  TempFolder temp;
+  const std::string outside = temp.Write("outside/a.jpg", "x");
+  temp.MakeFolder("in");
+  std::filesystem::create_symlink(outside, test::U8Path(temp / "in/link.jpg"));
+  const auto folder = std::make_shared<const PhotoFolder>(temp / "in/");
+  EXPECT_EQ(PhotoFile::Open(folder, "link.jpg"), nullptr);
+  EXPECT_NE(PhotoFile::Open(temp / "in/link.jpg"), nullptr);
+  PhotoFolder::Sub outcome;
+  std::filesystem::create_directory_symlink(test::U8Path(temp / "outside"),
+                                            test::U8Path(temp / "in/sub"));
+  FileId outsideId;
+  ASSERT_TRUE(GetFileId(temp / "outside", outsideId));
+  EXPECT_EQ(PhotoFolder::OpenSub(*folder, "sub", outsideId, outcome), nullptr);
+  EXPECT_EQ(outcome, PhotoFolder::Sub::kReplaced);
+  EXPECT_EQ(PhotoFolder::OpenSub(*folder, "missing", outsideId, outcome), nullptr);
+  EXPECT_EQ(outcome, PhotoFolder::Sub::kFailed);
+}
+
+}  // namespace
+}  // namespace shotdater

@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 29> cases{{
+  const std::array<Case, 37> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -41,6 +41,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        {},
        "×フォルダが読めません",
        "×Cannot read the folder",
+       kFailure},
+      {Message::kFolderReplaced,
+       {},
+       "×検索中にフォルダが置き換えられました",
+       "×The folder was replaced while it was searched",
        kFailure},
       {Message::kCannotOpen, {}, "×ファイルが開けません", "×Cannot open the file", kFailure},
       {Message::kCannotRead, {}, "×ファイルが読めません", "×Cannot read the file", kFailure},
@@ -56,6 +61,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kFailure},
       {Message::kNotRaw, {}, "×RAWデータではありません", "×Not RAW data", kFailure},
       {Message::kNotHeif, {}, "×HEIFではありません", "×Not a HEIF file", kFailure},
+      {Message::kNotTiff, {}, "×TIFFではありません", "×Not a TIFF file", kFailure},
+      {Message::kNotPng, {}, "×PNGではありません", "×Not a PNG file", kFailure},
+      {Message::kNotWebp, {}, "×WebPではありません", "×Not a WebP file", kFailure},
+      {Message::kNotJxl, {}, "×JPEG XLではありません", "×Not a JPEG XL file", kFailure},
+      {Message::kNotMovie, {}, "×動画ファイルではありません", "×Not a movie file", kFailure},
       {Message::kBackupFailed,
        {},
        "バックアップの作成に失敗しましたが、処理を続けます",
@@ -63,6 +73,11 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kWarning},
       {Message::kDateChanged, {"1", "2"}, "1 -> 2", "1 -> 2", kPlain},
       {Message::kCannotSetDate, {}, "×日付が変更できません", "×Cannot change the date", kFailure},
+      {Message::kOldTimeNotKept,
+       {},
+       "×元の日付に戻せません",
+       "×Cannot put back the old date",
+       kFailure},
       {Message::kNoFileDate,
        {},
        "日付に変換できない値が渡されました",
@@ -92,13 +107,18 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
       {Message::kCaptionSubDir, {}, "サブディレクトリも検索", "Search subfolders", kPlain},
       {Message::kCaptionJpg,
        {},
-       "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
-       "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)",
+       "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+       "Change image files (JPEG,HEIF,PNG,TIFF…)",
        kPlain},
       {Message::kCaptionRaw,
        {},
-       "RAWファイル(*.CR2,*.CR3)を変更",
-       "Change RAW files (*.CR2,*.CR3)",
+       "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+       "Change RAW files (CR2,CR3,NEF,ARW…)",
+       kPlain},
+      {Message::kCaptionMovie,
+       {},
+       "動画ファイル(*.MP4,*.MOV)を変更",
+       "Change movie files (*.MP4,*.MOV)",
        kPlain},
       {Message::kCaptionBackup, {}, "バックアップを作成する", "Make backups", kPlain},
   }};
@@ -193,6 +213,30 @@ TEST(LogTest, TheWrongNumberOfArgumentsThrows) {
   for (const Case& c : cases) {
     EXPECT_THROW(MessageText(c.message, c.args), std::logic_error) << c.args.size();
   }
+}
+
+// A name that would forge a line, move a terminal's cursor or break the log's UTF-8 reaches the
+// sink escaped, byte for byte, in both languages; the message's own text is untouched.
+TEST(LogTest, NamesReachTheSinkEscaped) {
+  class Lines final : public LineSink {
+   public:
+    void AppendLine(LineKind, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } sink;
+  const test::ScopedLanguage english(Language::kEnglish);
+  Log(sink, Message::kFileName,
+      {"IMG_A\n\xC3\x97"
+       "Exif\nIMG_0001.JPG"});
+  Log(sink, Message::kFolderSearched, {"/card/\x1b]0;x\x07\xFF/"});
+  UseLanguage(Language::kJapanese);
+  Log(sink, Message::kFolderSearched, {"/card/\x1b]0;x\x07\xFF/"});
+  const std::vector<std::string> expected{
+      "IMG_A\\n\xC3\x97"
+      "Exif\\nIMG_0001.JPG",
+      "Searching /card/\\x1b]0;x\\x07\\xff/",
+      "/card/\\x1b]0;x\\x07\\xff/\xE3\x82\x92\xE6\xA4\x9C\xE7\xB4\xA2",
+  };
+  EXPECT_EQ(sink.lines, expected);
 }
 
 TEST(LogTest, LogHandsTheLineWithItsKindToTheSink) {

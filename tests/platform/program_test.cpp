@@ -17,7 +17,7 @@ TEST(ProgramPath, NamesTheRunningTestProgramWhole) {
   const std::string path = ProgramPath();
   ASSERT_FALSE(path.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(test::U8Path(path))) << path;
-  EXPECT_EQ(UpperCase(RemoveFileExt(ExtractFileName(path))), "PLATFORM_TESTS") << path;
+  EXPECT_EQ(RemoveFileExt(ExtractFileName(path)), "platform_tests") << path;
 #ifdef _WIN32
   EXPECT_EQ(path.substr(1, 2), R"(:\)") << path;
 #else

@@ -12,6 +12,38 @@ namespace {
 // U+FFFD, the replacement character.
 constexpr std::string_view kR = "\xEF\xBF\xBD";
 
+// Every control character and every byte that begins no character is shown as an escape, and
+// nothing else is touched; what comes out is valid UTF-8 without a control character.
+TEST(EscapedForLog, ShowsControlsAndStrayBytesAsEscapes) {
+  struct Case {
+    std::string_view name;
+    std::string_view expected;
+  };
+  const std::array<Case, 16> cases{{
+      {"IMG_0001.JPG", "IMG_0001.JPG"},
+      {"写真 📷 é.jpg", "写真 📷 é.jpg"},
+      {"C:\\DCIM\\a\\x41.jpg", "C:\\DCIM\\a\\x41.jpg"},  // a backslash stays as it is
+      {"a\nb", "a\\nb"},
+      {"a\rb\tc", "a\\rb\\tc"},
+      {std::string_view("nul\0.jpg", 8), "nul\\x00.jpg"},
+      {"\x01\x1f", "\\x01\\x1f"},
+      {"esc\x1b[2J", "esc\\x1b[2J"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xC2\x80 \xC2\x85 \xC2\x9F", "c1 \\u0080 \\u0085 \\u009f"},
+      {"\xC2\xA0 stays", "\xC2\xA0 stays"},  // U+00A0 is no control character
+      {"sep\xE2\x80\xA8par\xE2\x80\xA9", "sep\\u2028par\\u2029"},
+      {"latin1-\xE9\xE8", "latin1-\\xe9\\xe8"},
+      {"cut \xE5\x86", "cut \\xe5\\x86"},
+      {"surrogate \xED\xA0\x80", "surrogate \\ud800"},  // a lone UTF-16 unit of a Windows name
+      {"long \xC0\xAF \xFF", "long \\xc0\\xaf \\xff"},
+  }};
+  for (const Case& c : cases) {
+    const std::string shown = EscapedForLog(c.name);
+    EXPECT_EQ(shown, c.expected) << c.name;
+    EXPECT_TRUE(IsValidUtf8(shown)) << c.name;
+  }
+}
+
 TEST(SanitizedForLog, KeepsValidTextAndReplacesEverythingElse) {
   struct Case {
     const char* name;
@@ -117,6 +149,46 @@ TEST(AppendUtf16, ConvertsTheWholeTextAndTellsWhetherItWasValid) {
     std::u16string out = u"<";
     EXPECT_EQ(AppendUtf16(out, c.text), c.valid);
     EXPECT_EQ(out, u"<" + c.expected);
+    // Taking surrogates kept as their own code, only bytes that begin nothing are invalid.
+    std::u16string kept;
+    const bool byteBeginsNothing = c.expected.find(u'\uFFFD') != std::u16string::npos;
+    EXPECT_EQ(AppendUtf16(kept, c.text, true), !byteBeginsNothing);
+    EXPECT_EQ(kept, c.expected);
+  }
+}
+
+// The one way back from UTF-16: pairs are their code point, a surrogate that pairs with nothing
+// is kept as its own code, and AppendUtf16 gives back the very units (a Windows name that holds
+// one names the same file again).
+TEST(AppendUtf8OfUtf16, PairsJoinedUnpairedSurrogatesKeptAndTheUnitsComeBack) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    std::string_view expected;
+  };
+  using std::string_view_literals::operator""sv;
+  const std::array<Case, 8> cases{{
+      {"empty", u"", ""sv},
+      {"ASCII and a zero unit", std::u16string(u"a\0b", 3), "a\0b"sv},
+      {"two and three bytes", u"\u00E9\u5199", "é写"sv},
+      {"a pair", u"\xD83D\xDCF7", "📷"sv},
+      {"a high surrogate alone",
+       u"a\xD800"
+       u"b",
+       "a\xED\xA0\x80"
+       "b"sv},
+      {"a high surrogate last", u"a\xD83D", "a\xED\xA0\xBD"sv},
+      {"a low surrogate alone", u"\xDC00x", "\xED\xB0\x80x"sv},
+      {"low before high: two units alone", u"\xDCF7\xD83D", "\xED\xB3\xB7\xED\xA0\xBD"sv},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "<";
+    AppendUtf8OfUtf16(out, c.units);
+    EXPECT_EQ(out, "<" + std::string(c.expected));
+    std::u16string back;
+    EXPECT_TRUE(AppendUtf16(back, c.expected, true));
+    EXPECT_EQ(back, c.units);
   }
 }
 

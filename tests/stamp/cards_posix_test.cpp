@@ -20,6 +20,8 @@
 
 #include "platform/faults.h"
 #include "platform/file_instant.h"
+#include "platform/format.h"
+#include "platform/local_time.h"
 #include "stamp_fixture.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
@@ -147,11 +149,49 @@ TEST_P(CardTest, ThePhotoAndItsBackupKeepTheirTimes) {
 
   // Dropped again: the photo has its time as the card keeps it, so the backup with the old time
   // stays.
+  // FAT's time, held already, is shown as both the old and the new one: nothing changes.
   log_.lines.clear();
   Stamp(photo, "2008/10/30 12:34:57", true, log_);
-  EXPECT_EQ(log_.lines.size(), 1u);
+  const char* held = GetParam().twoSecondTimes ? "2008/10/30 12:34:56" : "2008/10/30 12:34:57";
+  EXPECT_EQ(log_.lines, std::vector<std::string>{std::string(held) + " -> " + held});
   EXPECT_EQ(MtimeUtc(backup), kOldUtc);
   EXPECT_EQ(test::ReadAll(photo), original_);
+}
+
+// fusefat run in a zone outside UTC keeps every time it is given off by the zone's offset (Tokyo:
+// nine hours earlier). The new time is told as not set, and the photo keeps its old time, the
+// second run as the first, however often it is dropped.
+TEST_F(StampTest, FusefatOutsideUtcNeverMovesAPhotosTime) {
+  static constexpr CardKind kTokyoFat{
+      "FAT through fusefat in Tokyo",
+      "mkfs.vfat fusefat",
+      "dosfstools, fusefat",
+      false,
+      "mkfs.vfat -C \"$IMAGE\" 4096 && TZ=Asia/Tokyo fusefat -o rw+ \"$IMAGE\" \"$MOUNT\"",
+      true};
+  const Card card(folder_, kTokyoFat);
+  if (!card.Mounted()) GTEST_SKIP() << kTokyoFat.name << ": " << card.Why();
+  const std::string photo = card.Path() + "/IMG_0001.JPG";
+  std::ofstream(photo, std::ios::binary)
+      .write(reinterpret_cast<const char*>(original_.data()),
+             static_cast<std::streamsize>(original_.size()));
+  const FileInstant old{kOldUtc, 0};
+  ASSERT_TRUE(test::SetTimes(photo, {old, old}));
+  if (MtimeUtc(photo) == kOldUtc) GTEST_SKIP() << "this fusefat keeps the times it is given";
+  // What the card holds now is the photo's old time as far as the program can see.
+  const std::int64_t held = MtimeUtc(photo);
+  TDateTime heldLocal;
+  ASSERT_TRUE(LocalTimeOfInstant(FileInstant{held, 0}, heldLocal));
+  const std::vector<std::string> expected{"バックアップの作成に失敗しましたが、処理を続けます",
+                                          DateTimeToStr(heldLocal) + " -> 2008/10/30 12:34:57",
+                                          "×日付が変更できません"};
+  for (int run = 0; run < 3; ++run) {
+    log_.lines.clear();
+    Stamp(photo, "2008/10/30 12:34:57", true, log_);
+    EXPECT_EQ(log_.lines, expected) << run;
+    EXPECT_EQ(MtimeUtc(photo), held) << run;
+    EXPECT_EQ(test::ReadAll(photo), original_) << run;
+  }
 }
 
 // A file system that takes a time and keeps none, tried at the platform's seam: a backup whose

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/exception.h"
+#include "platform/faults.h"
 #include "platform/file_instant.h"
 #include "platform/format.h"
 #include "platform/photo_file.h"
@@ -13,6 +15,7 @@
 #include "support/file_times.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -33,8 +36,12 @@ TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
     const char* path;
     const char* backup;
   };
-  const std::array<Case, 9> cases{{
+  const std::array<Case, 13> cases{{
       {"IMG_0001.JPG", "IMG_0001_JPG.bak"},
+      {"IMG_0001.NEF", "IMG_0001_NEF.bak"},
+      {"DSCF0001.RAF", "DSCF0001_RAF.bak"},
+      {"B0000001.3FR", "B0000001_3FR.bak"},
+      {"edit/photo.jxl", "edit/photo_jxl.bak"},
       {"IMG_0001.CR3", "IMG_0001_CR3.bak"},
       {"IMG_0001.HIF", "IMG_0001_HIF.bak"},
       {"phone/IMG_1234.heic", "phone/IMG_1234_heic.bak"},
@@ -243,6 +250,69 @@ TEST_F(StampTest, OtherRegionalSettingsRenderTheLogButParseTheSameDates) {
             std::vector<std::string>{"01/02/2020 03:04:06 AM -> 10/30/2008 05:03:40 PM"});
   EXPECT_EQ(MtimeUtc(photo_), LocalToUtc(2008, 10, 30, 17, 3, 40));
   SetFormatSettings(TFormatSettings{});
+}
+
+}  // namespace
+}  // namespace shotdater
+
+namespace shotdater {
+namespace {
+
+// A set that does not stick never moves the photo's time: the old time is put back and read
+// back, through a file system that moves every time it is given as well, and a second run
+// changes nothing. Only where even the old time cannot be kept does a second line say so.
+TEST_F(StampTest, AFailedSetPutsBackTheOldTime) {
+  struct Case {
+    const char* why;
+    std::vector<test::FaultRule> rules;
+    bool oldTimeLine;
+    std::int64_t after;  // the photo's time afterwards
+  };
+  const std::string arrow = std::string(kOldText) + " -> 2008/10/30 17:03:40";
+  const std::array<Case, 5> cases{{
+      {"every set refused",
+       {{FaultPoint::kSetTimes, Fault::kIoError, "", 0, -1, {}}},
+       false,
+       kOldUtc},
+      {"every set ignored",
+       {{FaultPoint::kSetTimes, Fault::kIgnored, "", 0, -1, {}}},
+       false,
+       kOldUtc},
+      {"every set shifted",
+       {{FaultPoint::kSetTimes, Fault::kShifted, "", 0, -1, {}}},
+       false,
+       kOldUtc},
+      {"the first set shifted",
+       {{FaultPoint::kSetTimes, Fault::kShifted, "", 0, 1, {}}},
+       false,
+       kOldUtc},
+      {"shifted, then refused",
+       {{FaultPoint::kSetTimes, Fault::kShifted, "", 0, 1, {}},
+        {FaultPoint::kSetTimes, Fault::kIoError, "", 0, -1, {}}},
+       true,
+       test::LocalToUtc(2008, 10, 30, 17, 3, 40) + kShiftSeconds},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetMtimeUtc(photo_, kOldUtc);
+    std::vector<std::string> expected{arrow, "×日付が変更できません"};
+    if (c.oldTimeLine) expected.push_back("×元の日付に戻せません");
+    for (int run = 0; run < 2; ++run) {
+      log_.lines.clear();
+      {
+        const test::ScopedFaults faults(c.rules);
+        Stamp(photo_, "2008/10/30 17:03:40", false, log_);
+      }
+      if (c.oldTimeLine) break;  // the second run starts from the moved time
+      EXPECT_EQ(log_.lines, expected) << run;
+      EXPECT_EQ(MtimeUtc(photo_), c.after) << run;
+      EXPECT_EQ(Contents(), original_);
+    }
+    if (c.oldTimeLine) {
+      EXPECT_EQ(log_.lines, expected);
+      EXPECT_EQ(MtimeUtc(photo_), c.after);
+    }
+  }
 }
 
 }  // namespace

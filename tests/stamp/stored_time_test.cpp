@@ -142,5 +142,31 @@ TEST_F(StampTest, ATimeKeptAsAFileSystemCanIsSetOnce) {
   }
 }
 
+// A second run on a file system of two-second times: the photo holds the even second below its
+// odd shot time, which is all it can hold. The line shows that time as old and new alike, and
+// the time stays.
+TEST_F(StampTest, ASecondRunOnTwoSecondTimesShowsNoChange) {
+  const ForgetfulPhotoFile::Store fat = [](const FileInstant& asked) -> std::optional<FileInstant> {
+    return FileInstant{asked.seconds - asked.seconds % 2, 0};
+  };
+  const std::int64_t held = UtcSeconds(2008, 10, 30, 11, 34, 56);
+  SetMtimeUtc(photo_, kOldUtc);
+  const std::array<std::string, 2> lines{
+      std::string(kOldText) + " -> 2008/10/30 12:34:57",
+      "2008/10/30 12:34:56 -> 2008/10/30 12:34:56",
+  };
+  for (const std::string& line : lines) {
+    log_.lines.clear();
+    {
+      auto real = PhotoFile::Open(photo_);
+      ASSERT_NE(real, nullptr);
+      ForgetfulPhotoFile photo(std::move(real), fat);
+      StampFileDate(photo, ShotTimeOfText("2008/10/30 12:34:57"), "", log_);
+    }
+    EXPECT_EQ(log_.lines, std::vector<std::string>{line});
+    EXPECT_EQ(MtimeUtc(photo_), held);
+  }
+}
+
 }  // namespace
 }  // namespace shotdater

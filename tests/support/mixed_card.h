@@ -28,6 +28,10 @@ inline Bytes Patched(Bytes bytes, std::size_t at, std::initializer_list<std::uin
   for (const std::uint8_t b : patch) bytes.at(at++) = b;
   return bytes;
 }
+inline Bytes Truncated(Bytes bytes, std::size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
 
 // A card of photos with every outcome the log knows, in nested folders, the good photos many
 // enough that workers finish them in all orders. Returns the paths to give the program: the
@@ -42,7 +46,8 @@ inline std::vector<std::string> WriteMixedCard(const TempFolder& folder, const s
       {"phone.HEIC", MakeHeif()},
       {"badexif.jpg", Patched(MakeJpeg(), 12, {'X', 'Y', 0, 42})},
       {"nodate.jpg", Patched(MakeJpeg(), 20, {0, 0})},
-      {"later.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
+      {"later.jpg", Truncated(MakeJpeg(), 43)},  // the date's text cut by the file's end
+      {"outside.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
       {"nodate.cr2", Patched(MakeCr2(), 16, {0, 0})},
       {"notraw.CR2", Patched(MakeCr2(), 8, {'c', 'r'})},
       {"zero.jpg", MakeJpeg("0000:00:00 00:00:00")},

@@ -13,7 +13,7 @@ namespace shotdater::test {
 class RecordingHost : public Host {
  public:
   RecordingHost() {
-    for (Option o : {Option::kSubDir, Option::kJpg, Option::kRaw, Option::kBackup})
+    for (Option o : {Option::kSubDir, Option::kJpg, Option::kRaw, Option::kBackup, Option::kMovie})
       options[o] = true;
   }
 
@@ -22,24 +22,17 @@ class RecordingHost : public Host {
   // The status log as the window would show it.
   std::vector<std::string> log;
   std::vector<LineKind> kinds;  // the kind of each line appended, across ClearLog
-  // Every call other than AppendLine, in order: "enable 0 false", "cursor -11", "clear",
-  // "repaint", "process", "warning <text>|<caption>".
+  // Every call other than AppendLine, in order: "busy true", "busy false", "clear", "repaint",
+  // "process", "warning <text>|<caption>".
   std::vector<std::string> events;
-  std::map<BusyControl, bool> enabled;
-  TCursor cursor = crDefault;
+  bool busy = false;
   // Runs inside ProcessMessages, as the window's pending messages would.
   std::function<void()> onProcessMessages;
 
   bool IsChecked(Option option) const override { return options.at(option); }
-  void SetControlEnabled(BusyControl control, bool on) override {
-    enabled[control] = on;
-    events.push_back("enable " + std::to_string(static_cast<int>(control)) +
-                     (on ? " true" : " false"));
-  }
-  TCursor ScreenCursor() const override { return cursor; }
-  void SetScreenCursor(TCursor c) override {
-    cursor = c;
-    events.push_back("cursor " + std::to_string(c));
+  void SetBusy(bool on) override {
+    busy = on;
+    events.push_back(on ? "busy true" : "busy false");
   }
   void ClearLog() override {
     log.clear();

@@ -28,7 +28,8 @@ std::string FileUrlPath(QByteArray url) {
     url.remove(0, slash);
   }
   if (!url.startsWith('/')) return {};
-  // A query or fragment is no part of a file's name.
+  // A fragment is no part of a file's name. A "?" stays: a file URL has no query, and a name
+  // may hold one.
   const qsizetype end = url.indexOf('#');
   if (end >= 0) url.truncate(end);
   const QByteArray path = QByteArray::fromPercentEncoding(url);

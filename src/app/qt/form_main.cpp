@@ -60,7 +60,8 @@ TformMain::TformMain(std::string settingsPath, QWidget* parent)
       checkSubDir(new QCheckBox(this)),
       checkCR2(new QCheckBox(this)),
       checkBackup(new QCheckBox(this)),
-      checkJPG(new QCheckBox(this)) {
+      checkJPG(new QCheckBox(this)),
+      checkMovie(new QCheckBox(this)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
@@ -107,7 +108,7 @@ void TformMain::BuildControls() {
                 box->height());
   }
 
-  const std::array<Control, 6> order = TabOrder();
+  const auto order = TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(Widget(order[i - 1]), Widget(order[i]));
   }
@@ -132,6 +133,8 @@ QCheckBox* TformMain::Box(Control box) const {
       return checkBackup;
     case Control::kJPG:
       return checkJPG;
+    case Control::kMovie:
+      return checkMovie;
     default:
       return checkSubDir;
   }

@@ -35,6 +35,7 @@ class TformMain : public QWidget, public MainForm {
   QCheckBox* checkCR2;
   QCheckBox* checkBackup;
   QCheckBox* checkJPG;
+  QCheckBox* checkMovie;
 
   // The local paths of a drop, in the order given: file URLs of this machine, decoded to the
   // bytes of the file system's names. Other URLs are left out.

@@ -48,7 +48,7 @@ constexpr int kIdSelectAll = 201;
 constexpr int kIdSaveLog = 202;
 constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
-constexpr std::array<ControlClass, 6> kControls = {{
+constexpr std::array<ControlClass, kDesign.size()> kControls = {{
     {Control::kExit, &TformMain::btnExit, kIdExit, L"BUTTON",
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {Control::kStatus, &TformMain::status, 101, L"EDIT",
@@ -59,6 +59,7 @@ constexpr std::array<ControlClass, 6> kControls = {{
     {Control::kCR2, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
     {Control::kBackup, &TformMain::checkBackup, 104, L"BUTTON", kCheckBox, 0},
     {Control::kJPG, &TformMain::checkJPG, 105, L"BUTTON", kCheckBox, 0},
+    {Control::kMovie, &TformMain::checkMovie, 106, L"BUTTON", kCheckBox, 0},
 }};
 
 const ControlClass& ClassOf(Control control) {

@@ -31,6 +31,7 @@ class TformMain : public MainForm {
   HWND checkCR2 = nullptr;
   HWND checkBackup = nullptr;
   HWND checkJPG = nullptr;
+  HWND checkMovie = nullptr;
 
   // The shell's drop: fetches every dropped path whole, hands the list to the batch and
   // releases the drop.

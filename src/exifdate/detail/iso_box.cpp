@@ -63,20 +63,33 @@ BoxResult ReadBoxHeader(ReadStream& stream, std::int64_t at, const BoxSpan& span
   return BoxResult::kFound;
 }
 
-BoxResult FindBox(ReadStream& stream, const BoxSpan& span, std::string_view type,
-                  const std::array<std::uint8_t, 16>* uuid, Box& found) {
+BoxResult WalkBoxes(ReadStream& stream, const BoxSpan& span,
+                    const std::function<BoxResult(const Box&, bool& goOn)>& visit) {
   std::int64_t at = span.begin;
-  for (int searched = 0; searched < kMaxBoxesSearched && at < span.end; ++searched) {
+  bool goOn = true;
+  for (int searched = 0; goOn && searched < kMaxBoxesSearched && at < span.end; ++searched) {
     Box box;
     if (const BoxResult r = ReadBoxHeader(stream, at, span, box); r != BoxResult::kFound) return r;
+    if (const BoxResult r = visit(box, goOn); r != BoxResult::kFound) return r;
+    at = box.end;
+  }
+  return BoxResult::kFound;
+}
+
+BoxResult FindBox(ReadStream& stream, const BoxSpan& span, std::string_view type,
+                  const std::array<std::uint8_t, 16>* uuid, Box& found) {
+  bool seen = false;
+  const BoxResult r = WalkBoxes(stream, span, [&](const Box& box, bool& goOn) {
     if (std::memcmp(box.type.data(), type.data(), box.type.size()) == 0 &&
         (uuid == nullptr || box.uuid == *uuid)) {
       found = box;
-      return BoxResult::kFound;
+      seen = true;
+      goOn = false;
     }
-    at = box.end;
-  }
-  return BoxResult::kNotFound;
+    return BoxResult::kFound;
+  });
+  if (r != BoxResult::kFound) return r;
+  return seen ? BoxResult::kFound : BoxResult::kNotFound;
 }
 
 std::uint64_t BoxFields::Field(unsigned size) {

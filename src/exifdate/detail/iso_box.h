@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/read_stream.h"
@@ -37,6 +38,13 @@ enum class BoxResult {
 
 // Reads the header of the box that starts at `at` within the span.
 BoxResult ReadBoxHeader(ReadStream& stream, std::int64_t at, const BoxSpan& span, Box& box);
+
+// Visits the boxes that follow one another from the span's beginning, no more of them than a
+// search looks through, until visit returns false or asks for a result of its own (anything but
+// kFound). kFound when the walk ended at the span's end, at the bound, or where visit stopped it.
+// The walk seeks from one header to the next, so a box of gigabytes costs no read.
+BoxResult WalkBoxes(ReadStream& stream, const BoxSpan& span,
+                    const std::function<BoxResult(const Box&, bool& goOn)>& visit);
 
 // Looks for the first box of the type (and, for "uuid", of the extended type) among the boxes
 // that follow one another from the span's beginning.

@@ -13,6 +13,7 @@
 #include "platform/path_kind.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
+#include "platform/posix/interrupted_posix.h"
 
 namespace shotdater {
 
@@ -32,9 +33,8 @@ bool StatPath(const std::string& path, struct stat& st) {
 
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (StatPath(path, st)) return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
-    if (errno != EINTR) break;
+  if (posix::Retried([&] { return StatPath(path, st); }, [](bool examined) { return !examined; })) {
+    return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
   }
   // ENOTDIR: a file stands where the path needs a folder, so nothing of that name can exist;
   // a name too long, or with a zero byte, names nothing either.
@@ -66,11 +66,7 @@ bool OnNetworkShare(const std::string& path) {
       0x564C,      // NCP
   };
   struct statfs fs {};
-  int result;
-  do {
-    result = ::statfs(path.c_str(), &fs);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) return false;
+  if (posix::Retried([&] { return ::statfs(path.c_str(), &fs); }) != 0) return false;
   const auto type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
   for (const unsigned long remote : kRemote) {
     if (type == remote) return true;

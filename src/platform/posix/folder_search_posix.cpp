@@ -9,14 +9,14 @@
 
 #include "platform/faults.h"
 #include "platform/folder_search.h"
+#include "platform/photo_file.h"
 #include "platform/posix/at_path_posix.h"
+#include "platform/posix/file_id_posix.h"
+#include "platform/posix/interrupted_posix.h"
 
 namespace shotdater {
 
 namespace {
-
-// A read interrupted again and again is given up as failed rather than tried for ever.
-constexpr int kAttempts = 100;
 
 // Sets errno as the fault would.
 bool Injected(FaultPoint point, const std::string& folder) {
@@ -31,31 +31,38 @@ bool Injected(FaultPoint point, const std::string& folder) {
 struct FolderSearch::Impl {
   std::string folder;
   DIR* dir = nullptr;
-  bool failed = false;
+  bool failed = true;
+
+  // Opens the listing of name in folder (AT_FDCWD and a path, or a held folder and ".").
+  void Open(int in, const char* name);
 };
 
 FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<Impl>()) {
   impl_->folder = folder;
-  impl_->failed = true;
+  const posix::AtPath place(folder);
+  if (place.Ok()) impl_->Open(place.Folder(), place.Name());
+}
+
+FolderSearch::FolderSearch(const PhotoFolder& folder) : impl_(std::make_unique<Impl>()) {
+  impl_->folder = folder.Path();
+  if (folder.handle_ >= 0) impl_->Open(static_cast<int>(folder.handle_), ".");
+}
+
+void FolderSearch::Impl::Open(int in, const char* name) {
   // A program started while the listing is open (the window's, on another thread) must not
   // inherit it.
-  const posix::AtPath place(folder);
-  if (!place.Ok()) return;
-  int fd = -1;
-  for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
-    fd = Injected(FaultPoint::kListOpen, folder)
-             ? -1
-             : ::openat(place.Folder(), place.Name(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno != EINTR) return;
-  }
+  const int fd = posix::Retried([&] {
+    return Injected(FaultPoint::kListOpen, folder)
+               ? -1
+               : ::openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  });
   if (fd < 0) return;
-  impl_->dir = ::fdopendir(fd);
-  if (impl_->dir == nullptr) {
+  dir = ::fdopendir(fd);
+  if (dir == nullptr) {
     ::close(fd);
     return;
   }
-  impl_->failed = false;
+  failed = false;
 }
 
 FolderSearch::~FolderSearch() {
@@ -64,13 +71,13 @@ FolderSearch::~FolderSearch() {
 
 bool FolderSearch::Next(FolderEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  const dirent* found = nullptr;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    // readdir tells the end from an error only by errno.
-    errno = 0;
-    found = Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
-    if (found != nullptr || errno != EINTR) break;
-  }
+  const dirent* found = posix::Retried(
+      [&] {
+        // readdir tells the end from an error only by errno.
+        errno = 0;
+        return Injected(FaultPoint::kListNext, impl_->folder) ? nullptr : ::readdir(impl_->dir);
+      },
+      [](const dirent* entry) { return entry == nullptr; });
   if (found == nullptr) {
     impl_->failed = errno != 0;
     // What came after a failed read is not trusted to be the rest of the listing.
@@ -79,21 +86,20 @@ bool FolderSearch::Next(FolderEntry& entry) {
     return false;
   }
   entry.name = found->d_name;
-  switch (found->d_type) {
-    case DT_DIR:
-      entry.isFolder = true;
-      break;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-      // A link to a folder counts as a folder; some file systems report no type at all.
-      struct stat st {};
-      entry.isFolder =
-          ::fstatat(::dirfd(impl_->dir), found->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-      break;
+  entry.isFolder = false;
+  entry.isLink = found->d_type == DT_LNK;
+  entry.seen = {};
+  if (found->d_type == DT_DIR || found->d_type == DT_UNKNOWN) {
+    // The folder's identity as listed, so that the one opened later is known to be this entry;
+    // some file systems report no type at all. A link is never looked through.
+    struct stat st {};
+    if (::fstatat(::dirfd(impl_->dir), found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.isFolder = S_ISDIR(st.st_mode);
+      entry.isLink = S_ISLNK(st.st_mode);
+      if (entry.isFolder) entry.seen = posix::FileIdOf(st);
+    } else {
+      entry.isFolder = found->d_type == DT_DIR;
     }
-    default:
-      entry.isFolder = false;
-      break;
   }
   return true;
 }

@@ -22,6 +22,7 @@
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_id_posix.h"
 #include "platform/posix/file_mode_posix.h"
+#include "platform/posix/interrupted_posix.h"
 #include "platform/posix/write_beside_posix.h"
 #include "platform/read_stream.h"
 #include "platform/stop.h"
@@ -51,10 +52,8 @@ class DescriptorStream final : public BufferedReadStream {
 
  protected:
   std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) override {
-    ssize_t count;
-    do {
-      count = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count =
+        posix::Retried([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
@@ -65,54 +64,102 @@ class DescriptorStream final : public BufferedReadStream {
 
 // One step of the copy: the bytes moved, 0 at the end of in, -1 on an error. A test may make
 // the file end early here, as a flaky share does.
-ssize_t CopyStep(int in, off_t& inOffset, int out) {
+ssize_t CopyStep(int in, off_t& inOffset, int out, off_t& outOffset, std::size_t length) {
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::copy_file_range(in, &inOffset, out, nullptr, kCopyChunk, 0);
+  return ::copy_file_range(in, &inOffset, out, &outOffset, length, 0);
 }
 
-ssize_t ReadStep(int in, off_t inOffset, std::vector<char>& buffer) {
+ssize_t ReadStep(int in, off_t inOffset, char* buffer, std::size_t length) {
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kEndsEarly) return 0;
-  return ::pread(in, buffer.data(), buffer.size(), inOffset);
+  return ::pread(in, buffer, length, inOffset);
+}
+
+bool WriteAllAt(int out, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t written = posix::Retried([&] { return ::pwrite(out, data, size, offset); });
+    if (written < 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
+
+// Copies in's bytes from begin to end to the same place in out, each step at most kCopyChunk
+// bytes and a stop looked at before each. copy_file_range stays in the kernel; the plain loop
+// finishes whatever it left. False when a step fails, a stop is requested, or in ends before
+// end.
+bool CopyRange(int in, int out, off_t begin, off_t end, std::vector<char>& buffer) {
+  off_t inOffset = begin;
+  off_t outOffset = begin;
+  bool inKernel = buffer.empty();
+  while (inKernel && inOffset < end) {
+    if (StopRequested()) return false;
+    const ssize_t copied = posix::Retried([&] {
+      return CopyStep(in, inOffset, out, outOffset,
+                      std::min<std::size_t>(kCopyChunk, end - inOffset));
+    });
+    if (copied == 0) return false;
+    if (copied < 0) inKernel = false;
+  }
+  if (!inKernel && buffer.empty()) buffer.resize(1 << 20);
+  while (inOffset < end) {
+    if (StopRequested()) return false;
+    const ssize_t got = posix::Retried([&] {
+      return ReadStep(in, inOffset, buffer.data(),
+                      std::min<std::size_t>(buffer.size(), end - inOffset));
+    });
+    if (got <= 0) return false;
+    if (!WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got), inOffset)) return false;
+    inOffset += got;
+  }
+  return true;
+}
+
+// Copies in's data to out and leaves its holes as holes, so that a sparse file's copy (a movie
+// written by a camera that reserves its space) takes no more room than the file. Where the file
+// system cannot tell the holes, the whole file is data.
+bool CopyData(int in, int out, off_t size) {
+  std::vector<char> buffer;
+  // A photo's holes, if it has any, could cost its backup less than this: not worth two calls.
+  constexpr off_t kHolesWorthKeeping = 1 << 20;
+  if (size < kHolesWorthKeeping) return CopyRange(in, out, 0, size, buffer);
+  off_t at = 0;
+  off_t written = 0;  // where the last range copied ends
+  while (at < size) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    off_t hole = data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
+    if (data < 0) data = at;
+    if (hole < 0 || hole > size) hole = size;
+    if (hole <= data) return false;  // the file changed under the copy
+    if (!CopyRange(in, out, data, hole, buffer)) return false;
+    at = hole;
+    written = hole;
+  }
+  // A hole at the end is made by the length alone; the copy is a new, empty file.
+  return written == size || ::ftruncate(out, size) == 0;
 }
 
 // Copies the whole of in, of the given size, to out. A clone shares the blocks on file systems
-// that can; copy_file_range stays in the kernel; the plain loop finishes whatever those two
-// left. Each step moves at most kCopyChunk bytes and gives up when a stop is requested. Whole
-// means exactly size bytes, with in still of that size at the end: a file that ends early (a
-// share that reports the end too soon) or that another program changed meanwhile makes no copy.
+// that can; else the data is copied and the holes kept. Whole means exactly size bytes, with in
+// still of that size at the end: a file that ends early (a share that reports the end too soon)
+// or that another program changed meanwhile makes no copy.
 bool CopyContents(int in, int out, off_t size) {
   if (StopRequested()) return false;
-  off_t inOffset = 0;
   if (InjectedFault(FaultPoint::kCopyStep, {}) == Fault::kNone && ::ioctl(out, FICLONE, in) == 0) {
     struct statx copied {};
-    inOffset = ::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) == 0
-                   ? static_cast<off_t>(copied.stx_size)
-                   : -1;
-  } else {
-    bool inKernel = true;
-    while (inKernel) {
-      if (StopRequested()) return false;
-      const ssize_t copied = CopyStep(in, inOffset, out);
-      if (copied == 0) break;
-      if (copied < 0 && errno != EINTR) inKernel = false;
+    if (::statx(out, "", AT_EMPTY_PATH, STATX_SIZE, &copied) != 0 ||
+        static_cast<off_t>(copied.stx_size) != size) {
+      return false;
     }
-    std::vector<char> buffer(inKernel ? 0 : 1 << 20);
-    while (!inKernel) {
-      if (StopRequested()) return false;
-      const ssize_t got = ReadStep(in, inOffset, buffer);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (!posix::WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) return false;
-      inOffset += got;
-    }
+  } else if (!CopyData(in, out, size)) {
+    return false;
   }
   // Only the size is asked: on a network share the rest of the status, out of date after the
   // reads, would cost a round trip.
   struct statx now {};
-  return inOffset == size && ::statx(in, "", AT_EMPTY_PATH, STATX_SIZE, &now) == 0 &&
+  return ::statx(in, "", AT_EMPTY_PATH, STATX_SIZE, &now) == 0 &&
          (now.stx_mask & STATX_SIZE) != 0 && static_cast<off_t>(now.stx_size) == size;
 }
 
@@ -205,22 +252,23 @@ class PosixPhotoFile final : public PhotoFile {
 };
 
 int OpenAt(int folder, const char* name, int access) {
-  int fd;
-  do {
-    fd = ::openat(folder, name, access | kOpenFlags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return posix::Retried([&] { return ::openat(folder, name, access | kOpenFlags); });
 }
 
+// follow: whether a link in the name's place is followed: a dropped file's is (the user chose
+// it), one met in a walked folder's is not.
 std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
-                                  std::shared_ptr<const PhotoFolder> photoFolder,
-                                  int folderHandle) {
+                                  std::shared_ptr<const PhotoFolder> photoFolder, int folderHandle,
+                                  bool follow) {
   bool writable = true;
-  int fd = OpenAt(folder, name, O_RDWR);
+  const int links = follow ? 0 : O_NOFOLLOW;
+  int fd = OpenAt(folder, name, O_RDWR | links);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return nullptr;
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) {
+      return nullptr;
+    }
     writable = false;
-    fd = OpenAt(folder, name, O_RDONLY);
+    fd = OpenAt(folder, name, O_RDONLY | links);
     if (fd < 0) return nullptr;
   }
   struct stat status {};
@@ -245,12 +293,55 @@ std::unique_ptr<PhotoFile> OpenIn(int folder, const char* name,
 PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(-1) {
   const posix::AtPath place(path_);
   if (!place.Ok()) return;
-  int fd;
-  do {
-    // O_PATH: the folder is only passed through, never read, so search permission is enough.
-    fd = ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  handle_ = fd;
+  // O_PATH: the folder is only passed through, never read, so search permission is enough.
+  handle_ = posix::Retried(
+      [&] { return ::openat(place.Folder(), place.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+}
+
+std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& parent,
+                                                        const std::string& name, const FileId& seen,
+                                                        Sub& outcome) {
+  outcome = Sub::kFailed;
+  if (parent.handle_ < 0 || name.find('\0') != std::string::npos ||
+      name.find('/') != std::string::npos ||
+      InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
+    return nullptr;
+  }
+  // O_PATH with O_NOFOLLOW would open a link itself; O_DIRECTORY refuses that too.
+  const int fd = posix::Retried([&] {
+    return ::openat(static_cast<int>(parent.handle_), name.c_str(),
+                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  });
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) outcome = Sub::kReplaced;
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // A listing that could not tell the folder's identity leaves only the link refused.
+  if (!S_ISDIR(st.st_mode) || (seen != FileId{} && posix::FileIdOf(st) != seen)) {
+    ::close(fd);
+    outcome = Sub::kReplaced;
+    return nullptr;
+  }
+  try {
+    std::shared_ptr<const PhotoFolder> sub(new PhotoFolder(parent.path_ + name + '/', fd));
+    outcome = Sub::kOpened;
+    return sub;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+bool PhotoFolder::Identity(FileId& id) const {
+  struct stat st {};
+  if (handle_ < 0 || ::fstat(static_cast<int>(handle_), &st) != 0) return false;
+  id = posix::FileIdOf(st);
+  return true;
 }
 
 PhotoFolder::~PhotoFolder() {
@@ -279,16 +370,18 @@ bool PhotoFile::OpenedBeforeTheirTurn() {
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   const posix::AtPath place(path);
   if (!place.Ok()) return nullptr;
-  return OpenIn(place.Folder(), place.Name(), nullptr, -1);
+  return OpenIn(place.Folder(), place.Name(), nullptr, -1, true);
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> folder,
                                            const std::string& name) {
-  if (folder->handle_ < 0 || name.find('\0') != std::string::npos) {
-    return Open(folder->Path() + name);
+  // A folder not held open has had no listing either: nothing in it is treated.
+  if (folder->handle_ < 0 || name.find('\0') != std::string::npos ||
+      name.find('/') != std::string::npos) {
+    return nullptr;
   }
   const int handle = static_cast<int>(folder->handle_);
-  return OpenIn(handle, name.c_str(), std::move(folder), handle);
+  return OpenIn(handle, name.c_str(), std::move(folder), handle, false);
 }
 
 }  // namespace shotdater

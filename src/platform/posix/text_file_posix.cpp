@@ -10,9 +10,12 @@
 #include <string>
 
 #include "platform/posix/file_mode_posix.h"
+#include "platform/posix/interrupted_posix.h"
 #include "platform/posix/write_beside_posix.h"
 
 namespace shotdater {
+
+const char kSystemLineEnd[] = "\n";
 
 namespace {
 
@@ -42,9 +45,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   }
   char buffer[8192];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = posix::Retried([&] { return ::read(fd, buffer, sizeof buffer); });
     if (got < 0) {
-      if (errno == EINTR) continue;
       ::close(fd);
       contents.clear();
       return false;

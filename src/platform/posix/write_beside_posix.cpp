@@ -11,17 +11,15 @@
 #include "platform/file_instant.h"
 #include "platform/posix/at_path_posix.h"
 #include "platform/posix/file_mode_posix.h"
+#include "platform/posix/interrupted_posix.h"
 #include "platform/temporary_name.h"
 
 namespace shotdater::posix {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t written = Retried([&] { return ::write(fd, data, size); });
+    if (written < 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
   }
@@ -36,6 +34,14 @@ bool SetFileTimes(int at, const char* name, const timespec (&times)[2], int flag
       return (name == nullptr ? ::futimens(at, times) : ::utimensat(at, name, times, flags)) == 0;
     case Fault::kIgnored:
       return true;
+    case Fault::kShifted: {
+      timespec shifted[2] = {times[0], times[1]};
+      for (timespec& time : shifted) {
+        if (time.tv_nsec != UTIME_OMIT && time.tv_nsec != UTIME_NOW) time.tv_sec += kShiftSeconds;
+      }
+      return (name == nullptr ? ::futimens(at, shifted) : ::utimensat(at, name, shifted, flags)) ==
+             0;
+    }
     default:
       errno = EIO;
       return false;
@@ -54,16 +60,14 @@ enum class EarlierTarget {
 // whatever may be there.
 EarlierTarget Examine(const NameIn& place) {
   struct stat earlier {};
-  int result;
-  do {
+  const int result = Retried([&] {
     if (const Fault fault = InjectedFault(FaultPoint::kExamine, place.name);
         fault != Fault::kNone) {
       errno = fault == Fault::kInterrupted ? EINTR : EIO;
-      result = -1;
-    } else {
-      result = ::fstatat(place.folder, place.name.c_str(), &earlier, 0);
+      return -1;
     }
-  } while (result != 0 && errno == EINTR);
+    return ::fstatat(place.folder, place.name.c_str(), &earlier, 0);
+  });
   if (result != 0) return errno == ENOENT ? EarlierTarget::kNone : EarlierTarget::kKept;
   // Root could rename over a read-only file; the user who made it read-only meant to keep it.
   const bool replaceable = !S_ISDIR(earlier.st_mode) && (earlier.st_mode & kAnyWrite) != 0;

@@ -4,6 +4,8 @@
 
 #include "platform/faults.h"
 #include "platform/folder_search.h"
+#include "platform/photo_file.h"
+#include "platform/win32/file_id_win32.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {
@@ -45,6 +47,10 @@ FolderSearch::FolderSearch(const std::string& folder) : impl_(std::make_unique<I
   impl_->failed = !impl_->holdsFirst && GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
+// The held folder cannot be moved or removed while it is held (its handle does not share
+// deletion), so its path still leads to it.
+FolderSearch::FolderSearch(const PhotoFolder& folder) : FolderSearch(folder.Path()) {}
+
 FolderSearch::~FolderSearch() {
   if (impl_->find != INVALID_HANDLE_VALUE) FindClose(impl_->find);
 }
@@ -61,8 +67,13 @@ bool FolderSearch::Next(FolderEntry& entry) {
     return false;
   }
   entry.name = win32::ToUtf8(impl_->data.cFileName);
-  // A folder link (symbolic link or junction) carries the folder bit too.
-  entry.isFolder = (impl_->data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // A folder link (symbolic link or junction) carries the folder bit too; the tag of a reparse
+  // point comes in dwReserved0.
+  const DWORD attributes = impl_->data.dwFileAttributes;
+  entry.isLink = win32::IsNameLink(attributes, impl_->data.dwReserved0);
+  entry.isFolder = !entry.isLink && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // The listing tells no identity; a folder is known again by its creation time.
+  entry.seen = {0, entry.isFolder ? win32::TimeNumber(impl_->data.ftCreationTime) : 0};
   return true;
 }
 

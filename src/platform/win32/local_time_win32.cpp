@@ -177,7 +177,7 @@ void ResetTimeZoneCache() {
   Zone().Reset();
 }
 
-std::string UnloadableTimeZone() {
+std::string LoadTimeZone() {
   // The zone is the system's: TZ has no say in the times the program sets.
   return {};
 }

@@ -24,7 +24,10 @@ namespace {
 
 class Win32PhotoFile final : public PhotoFile {
  public:
-  explicit Win32PhotoFile(std::wstring path) : path_(std::move(path)), stream_(*this) {}
+  // follow: whether a link in the photo's place is followed: a dropped file's is (the user chose
+  // it), one met in a walked folder's is not.
+  Win32PhotoFile(std::wstring path, bool follow)
+      : path_(std::move(path)), follow_(follow), stream_(*this) {}
   ~Win32PhotoFile() override { Close(); }
   Win32PhotoFile(const Win32PhotoFile&) = delete;
   Win32PhotoFile& operator=(const Win32PhotoFile&) = delete;
@@ -77,6 +80,12 @@ class Win32PhotoFile final : public PhotoFile {
         return SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
       case Fault::kIgnored:
         return true;
+      case Fault::kShifted: {
+        FileInstant shifted = time;
+        shifted.seconds += kShiftSeconds;
+        return win32::FileTimeOf(shifted, lastWrite) &&
+               SetFileTime(file_, nullptr, nullptr, &lastWrite) != 0;
+      }
       default:
         return false;
     }
@@ -103,7 +112,8 @@ class Win32PhotoFile final : public PhotoFile {
    public:
     explicit HandleStream(Win32PhotoFile& owner) : owner_(owner) {}
 
-    // Asked only by the readers that need it (CR3), so that other photos pay no call for it.
+    // Asked only by the readers that walk boxes to the file's end (CR3, HEIF), so that a JPEG or
+    // a CR2 pays no call for it.
     std::int64_t Length() override {
       LARGE_INTEGER size;
       if (owner_.file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(owner_.file_, &size)) return -1;
@@ -175,9 +185,23 @@ class Win32PhotoFile final : public PhotoFile {
   }
 
   bool OpenHandle(DWORD access, DWORD sharing) {
-    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD flags = follow_ ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_OPEN_REPARSE_POINT;
+    file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
     stream_.pointer_ = 0;  // a new handle's file pointer stands at the start
+    if (file_ == INVALID_HANDLE_VALUE || follow_) return file_ != INVALID_HANDLE_VALUE;
+    // A link is refused; any other reparse point (a file kept in the cloud) is opened as the
+    // file it is.
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(file_, FileAttributeTagInfo, &tag, sizeof tag) ||
+        win32::IsNameLink(tag.FileAttributes, tag.ReparseTag)) {
+      Close();
+      return false;
+    }
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      CloseHandle(file_);
+      file_ = CreateFileW(path_.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     return file_ != INVALID_HANDLE_VALUE;
   }
 
@@ -188,6 +212,7 @@ class Win32PhotoFile final : public PhotoFile {
   }
 
   std::wstring path_;
+  bool follow_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
   bool writable_ = false;
   bool closedForCopy_ = false;
@@ -203,11 +228,74 @@ class Win32PhotoFile final : public PhotoFile {
 
 }  // namespace
 
-// Windows opens a file relative to a folder's handle only through its native interface: the
-// folder is remembered by its path, and its photos opened by their whole paths.
-PhotoFolder::PhotoFolder(std::string path) : path_(std::move(path)), handle_(0) {}
+// Windows opens a file relative to a folder's handle only through its native interface. The
+// folder is held open without sharing its deletion instead: while it is walked, it cannot be
+// moved or removed, nor can any folder above it that the walk holds, so that its path leads to
+// it; its photos are opened by their whole paths.
+constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-PhotoFolder::~PhotoFolder() = default;
+PhotoFolder::PhotoFolder(std::string path)
+    : path_(std::move(path)), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+  const std::wstring wide = win32::WidePath(path_);
+  if (wide.empty()) return;
+  handle_ = reinterpret_cast<std::intptr_t>(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                                        kFolderSharing, nullptr, OPEN_EXISTING,
+                                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+PhotoFolder::~PhotoFolder() {
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+std::shared_ptr<const PhotoFolder> PhotoFolder::OpenSub(const PhotoFolder& parent,
+                                                        const std::string& name, const FileId& seen,
+                                                        Sub& outcome) {
+  outcome = Sub::kFailed;
+  if (reinterpret_cast<HANDLE>(parent.handle_) == INVALID_HANDLE_VALUE ||
+      name.find_first_of("\\/:") != std::string::npos ||
+      InjectedFault(FaultPoint::kSubOpen, name) != Fault::kNone) {
+    return nullptr;
+  }
+  std::string path = parent.path_ + name + '\\';
+  const std::wstring wide = win32::WidePath(path);
+  if (wide.empty()) return nullptr;
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kFolderSharing, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandle(handle, &info) ||
+      !GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  if (win32::IsNameLink(tag.FileAttributes, tag.ReparseTag) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (seen.node != 0 && win32::TimeNumber(info.ftCreationTime) != seen.node)) {
+    CloseHandle(handle);
+    outcome = Sub::kReplaced;
+    return nullptr;
+  }
+  try {
+    std::shared_ptr<const PhotoFolder> sub(
+        new PhotoFolder(std::move(path), reinterpret_cast<std::intptr_t>(handle)));
+    outcome = Sub::kOpened;
+    return sub;
+  } catch (...) {
+    CloseHandle(handle);
+    throw;
+  }
+}
+
+bool PhotoFolder::Identity(FileId& id) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
+  id = win32::FileIdOf(info);
+  return true;
+}
 
 bool PhotoFolder::RemoveLeftover(const std::string& name) const {
   const std::wstring path = win32::WidePath(path_ + name);
@@ -226,14 +314,22 @@ bool PhotoFile::OpenedBeforeTheirTurn() {
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(const std::string& path) {
   // Made before the open, so that no failure can leave the handle without its owner.
-  auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path));
+  auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path), true);
   if (!file->Open() || InjectedFault(FaultPoint::kOpen, path) != Fault::kNone) return nullptr;
   return file;
 }
 
 std::unique_ptr<PhotoFile> PhotoFile::Open(std::shared_ptr<const PhotoFolder> folder,
                                            const std::string& name) {
-  return Open(folder->Path() + name);
+  // A folder not held open has had no listing either: nothing in it is treated.
+  if (reinterpret_cast<HANDLE>(folder->handle_) == INVALID_HANDLE_VALUE ||
+      name.find_first_of("\\/:") != std::string::npos) {
+    return nullptr;
+  }
+  const std::string path = folder->Path() + name;
+  auto file = std::make_unique<Win32PhotoFile>(win32::WidePath(path), false);
+  if (!file->Open() || InjectedFault(FaultPoint::kOpen, path) != Fault::kNone) return nullptr;
+  return file;
 }
 
 }  // namespace shotdater

@@ -14,6 +14,8 @@
 
 namespace shotdater {
 
+const char kSystemLineEnd[] = "\r\n";
+
 namespace {
 
 bool WriteAll(HANDLE file, const std::string& contents) {

@@ -15,20 +15,18 @@ namespace shotdater::win32 {
 bool ToWide(std::string_view utf8, std::wstring& wide) {
   wide.clear();
   if (utf8.find('\0') != std::string_view::npos) return false;
+  // A surrogate kept as its own code came from a system name that holds one (ToUtf8): it names
+  // that file again.
   std::u16string units;
-  if (!AppendUtf16(units, utf8)) return false;
+  if (!AppendUtf16(units, utf8, true)) return false;
   wide.assign(units.begin(), units.end());
   return true;
 }
 
 std::string ToUtf8(std::wstring_view wide) {
-  if (wide.empty() || wide.size() > INT_MAX) return {};
-  const int size = static_cast<int>(wide.size());
-  const int count =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (count <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), count, nullptr, nullptr);
+  std::string utf8;
+  AppendUtf8OfUtf16(
+      utf8, std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
   return utf8;
 }
 

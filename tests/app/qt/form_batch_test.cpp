@@ -87,12 +87,13 @@ TEST_F(WindowTest, DropOnTheLogRunsABatchAndLeavesTheBusyState) {
   EXPECT_FALSE(std::filesystem::exists(test::U8Path(photos_ / "single_jpeg.bak")));
 }
 
-TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   const std::string photo = photos_.Write("IMG_0001.JPG", test::MakeJpeg());
   const std::time_t before = ModifiedTime(photo);
   TformMain form;
   form.checkJPG->setChecked(false);
   form.checkCR2->setChecked(false);
+  form.checkMovie->setChecked(false);
   form.status->setPlainText(QStringLiteral("earlier line"));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -110,7 +111,8 @@ TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
 }
 
 TEST_F(WindowTest, CloseDuringABatchWritesAtOnceStopsItAfterThePhotosInHandAndEnds) {
-  constexpr int kFiles = 20;
+  // More photos than a batch holds in flight, so that the stop leaves some not reached.
+  constexpr int kFiles = 300;
   for (int i = 0; i < kFiles; ++i) {
     photos_.Write("IMG_" + std::to_string(100 + i) + ".JPG", test::MakeJpeg());
   }
@@ -304,7 +306,7 @@ TEST_F(WindowTest, ASignalEndsTheProgramWithoutWritingTheSettings) {
     if (duringABatch) DropOnto(form, OverTheLog(form), {photos_.Path()});
     bool busyAtTheSignal = false;
     QTimer::singleShot(0, [&] {
-      busyAtTheSignal = form.BatchRunning();
+      busyAtTheSignal = !Idle(form);
       std::raise(SIGTERM);
     });
     EXPECT_EQ(test::RunUntilTheProgramEnds(), 0);

@@ -38,15 +38,16 @@ using test::WindowTest;
 TEST_F(WindowTest, LayoutOfTheDesign) {
   struct Captions {
     Language language;
-    std::array<const char*, 6> captions;  // in the order of the design
+    std::array<const char*, 7> captions;  // in the order of the design
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
-        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更"}},
+       {"終了", "", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+        "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+        "動画ファイル(*.MP4,*.MOV)を変更"}},
       {Language::kEnglish,
-       {"Exit", "", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
-        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"}},
+       {"Exit", "", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW…)", "Make backups",
+        "Change image files (JPEG,HEIF,PNG,TIFF…)", "Change movie files (*.MP4,*.MOV)"}},
   }};
   for (const Captions& language : kLanguages) {
     SCOPED_TRACE(std::string(NameOf(language.language)));
@@ -60,7 +61,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
     EXPECT_EQ(form.devicePixelRatioF(), scale);
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Shotdater for EOS Utility Version0.50"));
-    EXPECT_EQ(form.size(), QSize(478, 302));
+    EXPECT_EQ(form.size(), QSize(478, 320));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.font().pixelSize(), 11);
 
@@ -69,15 +70,17 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
       QRect geometry;
       QString caption;
     };
-    const std::array<QWidget*, 6> widgets = {form.btnExit,  form.status,      form.checkSubDir,
-                                             form.checkCR2, form.checkBackup, form.checkJPG};
-    const std::array<QRect, 6> geometries = {{{8, 8, 41, 25},
-                                              {8, 55, 460, 239},
+    const std::array<QWidget*, 7> widgets = {form.btnExit,   form.status,      form.checkSubDir,
+                                             form.checkCR2,  form.checkBackup, form.checkJPG,
+                                             form.checkMovie};
+    const std::array<QRect, 7> geometries = {{{8, 8, 41, 25},
+                                              {8, 73, 460, 239},
                                               {64, 8, 121, 20},
                                               {210, 29, 155, 17},
                                               {64, 29, 121, 17},
-                                              {210, 11, 155, 14}}};
-    std::array<Control, 6> kControls;
+                                              {210, 11, 155, 14},
+                                              {210, 47, 155, 17}}};
+    std::array<Control, 7> kControls;
     for (std::size_t i = 0; i < kControls.size(); ++i) {
       kControls[i] = {widgets[i], geometries[i], QString::fromUtf8(language.captions[i])};
     }
@@ -143,8 +146,9 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   form.btnExit->setFocus();
-  const std::array<QWidget*, 6> kTabOrder = {form.checkSubDir, form.checkBackup, form.checkJPG,
-                                             form.checkCR2,    form.status,      form.btnExit};
+  const std::array<QWidget*, 7> kTabOrder = {form.checkSubDir, form.checkBackup, form.checkJPG,
+                                             form.checkCR2,    form.checkMovie,  form.status,
+                                             form.btnExit};
   for (QWidget* next : kTabOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
@@ -159,6 +163,7 @@ TEST_F(WindowTest, FirstStartThenSettingsSurviveARestart) {
     EXPECT_TRUE(form.checkJPG->isChecked());
     EXPECT_TRUE(form.checkCR2->isChecked());
     EXPECT_TRUE(form.checkBackup->isChecked());
+    EXPECT_TRUE(form.checkMovie->isChecked());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // Left where the system put it: the program did not place the window.
@@ -166,12 +171,14 @@ TEST_F(WindowTest, FirstStartThenSettingsSurviveARestart) {
 
     form.checkJPG->setChecked(false);
     form.checkBackup->setChecked(false);
+    form.checkMovie->setChecked(false);
     form.move(120, 45);
     EXPECT_TRUE(form.close());
   }
   const int x = 120, y = 45;
-  EXPECT_EQ(ReadText(SettingsFile()), "[System]\nx=" + std::to_string(x) + "\ny=" +
-                                          std::to_string(y) + "\nsub=1\ncr2=1\njpg=0\nbkup=0\n");
+  EXPECT_EQ(ReadText(SettingsFile()), "[System]\nx=" + std::to_string(x) +
+                                          "\ny=" + std::to_string(y) +
+                                          "\nsub=1\ncr2=1\njpg=0\nbkup=0\nmov=0\nmovlocal=0\n");
   TformMain again;
   again.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
@@ -180,6 +187,7 @@ TEST_F(WindowTest, FirstStartThenSettingsSurviveARestart) {
   EXPECT_FALSE(again.checkJPG->isChecked());
   EXPECT_TRUE(again.checkCR2->isChecked());
   EXPECT_FALSE(again.checkBackup->isChecked());
+  EXPECT_FALSE(again.checkMovie->isChecked());
   again.close();
 }
 

@@ -124,7 +124,7 @@ inline bool Idle(const TformMain& form) {
   for (QWidget* control :
        {static_cast<QWidget*>(form.btnExit), static_cast<QWidget*>(form.checkSubDir),
         static_cast<QWidget*>(form.checkJPG), static_cast<QWidget*>(form.checkCR2),
-        static_cast<QWidget*>(form.checkBackup)}) {
+        static_cast<QWidget*>(form.checkBackup), static_cast<QWidget*>(form.checkMovie)}) {
     if (!control->isEnabled()) return false;
   }
   return QApplication::overrideCursor() == nullptr && form.ScreenCursor() == crDefault;

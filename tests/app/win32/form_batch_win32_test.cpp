@@ -102,7 +102,7 @@ TEST_F(WindowTest, DropOfJapaneseNamesRunsABatchAndLeavesTheBusyState) {
   EXPECT_EQ(test::MtimeUtc(korean), test::LocalToUtc(2010, 5, 6, 7, 8, 10));
 }
 
-TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
+TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   const std::string photo = photos_.Write("表.JPG", test::MakeJpeg());
   const std::int64_t before = test::MtimeUtc(photo);
   TformMain form(SettingsFile());
@@ -110,6 +110,7 @@ TEST_F(WindowTest, BothKindsOffWarnsAndLeavesTheLog) {
   Pump(form);
   SetCheck(form.checkJPG, false);
   SetCheck(form.checkCR2, false);
+  SetCheck(form.checkMovie, false);
   SetWindowTextW(form.status, L"earlier line");
 
   BoxAnswerer answerer;
@@ -337,7 +338,7 @@ TEST_F(WindowTest, EndOfTheSessionEndsWithoutWritingTheSettings) {
     Pump(form);
     SetCheck(form.checkBackup, false);
     bool busyAtTheEnd = false;
-    Probe probe([&] { busyAtTheEnd = form.BatchRunning(); });
+    Probe probe([&] { busyAtTheEnd = !Idle(form); });
     if (c.duringABatch) {
       PostMessageW(form.Handle(), WM_DROPFILES,
                    reinterpret_cast<WPARAM>(MakeDrop({photos_.Path()})), 0);

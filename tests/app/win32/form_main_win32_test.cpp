@@ -64,15 +64,16 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   // The design in either language: the same places and sizes, each caption whole.
   struct Captions {
     Language language;
-    std::array<const char*, 5> captions;  // exit, then the boxes in the order of the design
+    std::array<const char*, 6> captions;  // exit, then the boxes in the order of the design
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
-        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更"}},
+       {"終了", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+        "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+        "動画ファイル(*.MP4,*.MOV)を変更"}},
       {Language::kEnglish,
-       {"Exit", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
-        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"}},
+       {"Exit", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW…)", "Make backups",
+        "Change image files (JPEG,HEIF,PNG,TIFF…)", "Change movie files (*.MP4,*.MOV)"}},
   }};
   for (const Captions& language : kLanguages) {
     SCOPED_TRACE(std::string(NameOf(language.language)));
@@ -87,7 +88,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
     RECT client = {};
     GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, scale(478));
-    EXPECT_EQ(client.bottom, scale(302));
+    EXPECT_EQ(client.bottom, scale(320));
     const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
     for (const LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
       EXPECT_EQ(style & bit, bit) << std::hex << bit;
@@ -108,13 +109,14 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
       RECT design;  // left, top, right, bottom at 96 dpi
       const char* caption;
     };
-    const std::array<Control, 6> kControls = {{
+    const std::array<Control, 7> kControls = {{
         {form.btnExit, L"Button", {8, 8, 49, 33}, language.captions[0]},
-        {form.status, L"Edit", {8, 55, 468, 294}, ""},
+        {form.status, L"Edit", {8, 73, 468, 312}, ""},
         {form.checkSubDir, L"Button", {64, 8, 185, 28}, language.captions[1]},
         {form.checkCR2, L"Button", {210, 29, 365, 46}, language.captions[2]},
         {form.checkBackup, L"Button", {64, 29, 185, 46}, language.captions[3]},
         {form.checkJPG, L"Button", {210, 11, 365, 25}, language.captions[4]},
+        {form.checkMovie, L"Button", {210, 47, 365, 64}, language.captions[5]},
     }};
     HDC dc = GetDC(form.Handle());
     HGDIOBJ oldFont = SelectObject(dc, font);
@@ -173,8 +175,9 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   for (const LONG bit : {ES_MULTILINE, ES_READONLY, ES_AUTOHSCROLL, WS_VSCROLL, WS_HSCROLL}) {
     EXPECT_EQ(logStyle & bit, bit) << std::hex << bit;
   }
-  // At the first start, with no settings file, all four boxes are checked.
-  for (HWND box : {form.checkSubDir, form.checkJPG, form.checkCR2, form.checkBackup}) {
+  // At the first start, with no settings file, every box is checked.
+  for (HWND box :
+       {form.checkSubDir, form.checkJPG, form.checkCR2, form.checkBackup, form.checkMovie}) {
     EXPECT_TRUE(Checked(box)) << Text(box);
   }
   EXPECT_TRUE(Idle(form));
@@ -184,8 +187,9 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   SetWindowTextW(form.status, L"earlier line");
   SetForegroundWindow(form.Handle());
   SetFocus(form.btnExit);
-  const std::array<HWND, 6> kTabOrder = {form.checkSubDir, form.checkBackup, form.checkJPG,
-                                         form.checkCR2,    form.status,      form.btnExit};
+  const std::array<HWND, 7> kTabOrder = {form.checkSubDir, form.checkBackup, form.checkJPG,
+                                         form.checkCR2,    form.checkMovie,  form.status,
+                                         form.btnExit};
   for (HWND next : kTabOrder) {
     MSG tab = {GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
     EXPECT_TRUE(form.TranslateDialogMessage(tab));
@@ -209,6 +213,7 @@ TEST_F(WindowTest, CloseWritesTheSettingsThatTheNextStartApplies) {
     // Clicked as a user clicks them.
     SendMessageW(form.checkJPG, BM_CLICK, 0, 0);
     SendMessageW(form.checkBackup, BM_CLICK, 0, 0);
+    SendMessageW(form.checkMovie, BM_CLICK, 0, 0);
     SetWindowPos(form.Handle(), nullptr, 120, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     // Closed from the taskbar while minimised: the place kept is the one it is restored to.
     ShowWindow(form.Handle(), SW_MINIMIZE);
@@ -218,7 +223,8 @@ TEST_F(WindowTest, CloseWritesTheSettingsThatTheNextStartApplies) {
     EXPECT_EQ(form.Handle(), nullptr);
   }
   EXPECT_EQ(ReadText(SettingsFile()),
-            "[System]\r\nx=120\r\ny=45\r\nsub=1\r\ncr2=1\r\njpg=0\r\nbkup=0\r\n");
+            "[System]\r\nx=120\r\ny=45\r\nsub=1\r\ncr2=1\r\njpg=0\r\nbkup=0\r\nmov=0\r\n"
+            "movlocal=0\r\n");
 
   TformMain again(SettingsFile());
   RECT frame = {};
@@ -229,6 +235,7 @@ TEST_F(WindowTest, CloseWritesTheSettingsThatTheNextStartApplies) {
   EXPECT_FALSE(Checked(again.checkJPG));
   EXPECT_TRUE(Checked(again.checkCR2));
   EXPECT_FALSE(Checked(again.checkBackup));
+  EXPECT_FALSE(Checked(again.checkMovie));
 }
 
 // A place saved on a monitor that is gone: the window opens whole on a screen's work area, and a

@@ -170,8 +170,8 @@ class WindowTest : public ::testing::Test {
   std::string SettingsFile() const { return settings_ / "Shotdater.ini"; }
 
   static bool Idle(const TformMain& form) {
-    for (HWND control :
-         {form.btnExit, form.checkSubDir, form.checkJPG, form.checkCR2, form.checkBackup}) {
+    for (HWND control : {form.btnExit, form.checkSubDir, form.checkJPG, form.checkCR2,
+                         form.checkBackup, form.checkMovie}) {
       if (!IsWindowEnabled(control)) return false;
     }
     return form.ScreenCursor() == crDefault;

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/photo_file.h"
 #include "platform/text_file.h"
+#include "platform/win32/wide_string.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 #include "win32_test_support.h"
@@ -91,6 +92,48 @@ TEST(WideNames, EveryFileFunctionReachesTheFile) {
   FileId id;
   EXPECT_TRUE(GetFileId(folder, id));
   EXPECT_EQ(test::ReadAll(folder + "\\" + cases[0].name), contents);
+}
+
+// A name that holds a UTF-16 unit pairing with nothing (which Windows allows and UTF-8 cannot
+// spell) is listed as the program's UTF-8 keeps such a unit, and that text reaches the same file
+// through every function.
+TEST(WideNames, AnUnpairedSurrogateNamesTheSameFileAgain) {
+  TempFolder temp;
+  const std::wstring wideName = L"IMG_\xD800.JPG";
+  const std::wstring widePath = test::SystemPath(temp.Path()) + L"\\" + wideName;
+  const HANDLE made = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) GTEST_SKIP() << "the file system takes no such name";
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(made, "\xFF\xD8\xFF\xE1", 4, &written, nullptr));
+  CloseHandle(made);
+
+  const std::vector<std::string> listed = Search(temp.Path());
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed.front(), "IMG_\xED\xA0\x80.JPG");
+  const std::string path = temp.Path() + "\\" + listed.front();
+  EXPECT_EQ(KindOfPath(path), PathKind::kFile);
+  {
+    const std::unique_ptr<PhotoFile> file = PhotoFile::Open(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->SetLastWrite(kStamp));
+  }
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(test::InstantOfFileTime(data.ftLastWriteTime), kStamp);
+}
+
+// The conversion under that test, which runs where the file system refuses such names (Wine):
+// the UTF-8 kept for the unit turns back into the very units, as a path too.
+TEST(WideNames, AnUnpairedSurrogateComesBackAsTheSameUnits) {
+  for (const std::wstring& name : {std::wstring(L"IMG_\xD800.JPG"), std::wstring(L"\xDC00"),
+                                   std::wstring(L"a\xDCF7\xD83D"), std::wstring(L"\xD83D\xDCF7")}) {
+    const std::string utf8 = win32::ToUtf8(name);
+    std::wstring back;
+    EXPECT_TRUE(win32::ToWide(utf8, back));
+    EXPECT_EQ(back, name);
+    EXPECT_EQ(win32::WidePath(utf8), name);
+  }
 }
 
 TEST(WideNames, TextsThatAreNoPathReachNothing) {

@@ -101,7 +101,9 @@ TEST(LoadFormatSettings, TakesTheJapaneseRegionalSettings) {
   EXPECT_EQ(fs.amText, "午前");
   EXPECT_EQ(fs.pmText, "午後");
   // The texts the readers produce read back as they stand, whatever the leading zeros.
-  EXPECT_EQ(DateTimeToStr(StrToDateTime("2008/10/30 17:03:40"), fs), "2008/10/30 17:03:40");
+  TDateTime shot;
+  ASSERT_TRUE(TryStrToDateTime("2008/10/30 17:03:40", shot));
+  EXPECT_EQ(DateTimeToStr(shot, fs), "2008/10/30 17:03:40");
 }
 
 }  // namespace

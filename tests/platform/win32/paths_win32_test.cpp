@@ -42,21 +42,5 @@ TEST(PathsWin32, BackslashSlashAndColonDelimit) {
   EXPECT_EQ(IncludeTrailingPathDelimiter("C:/photos/"), "C:/photos/");
 }
 
-TEST(UpperCase, MapsLettersOfEveryScriptAndKeepsOtherBytes) {
-  const std::array<std::pair<std::string, std::string>, 7> cases{{
-      {".jpg", ".JPG"},
-      {".Jpeg", ".JPEG"},
-      {".cr2", ".CR2"},
-      {"表.jpg", "表.JPG"},
-      {"\xEF\xBD\x8A\xEF\xBD\x90\xEF\xBD\x87", "\xEF\xBC\xAA\xEF\xBC\xB0\xEF\xBC\xA7"},  // ｊｐｇ
-      {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\x89T\xC3\x89.JPG"},                                // été
-      {"\xFF.jpg", "\xFF.JPG"},  // no UTF-8: ASCII letters alone
-  }};
-  for (const auto& [text, upper] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(UpperCase(text), upper);
-  }
-}
-
 }  // namespace
 }  // namespace shotdater

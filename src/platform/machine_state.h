@@ -1,0 +1,24 @@
+#pragma once
+// What the machine can tell at once, without waiting, about how photos are best treated: whether
+// a file's data is in memory already or must come from its device, and how many cores are free.
+
+#include <string>
+
+namespace shotdater {
+
+enum class FileData {
+  kInMemory,    // its first bytes are in the system's cache: a read costs no wait
+  kFromDevice,  // they must be read from the device (a card, a disk not read since boot)
+  kUnknown,     // the system does not tell cheaply (Windows), or the file could not be asked
+};
+
+// Where the first bytes of the file at path are, asked with one read that never waits for the
+// device (Linux: RWF_NOWAIT). Opens the file for reading and closes it again.
+FileData FirstBytesOf(const std::string& path);
+
+// How many of the cores this process may run on no other program keeps busy (at the moment, and
+// on average over the last minute; this process's own thread counted as its own); at least 1.
+// Windows does not tell the load cheaply: 1 there.
+unsigned FreeCores();
+
+}  // namespace shotdater

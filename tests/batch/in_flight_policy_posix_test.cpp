@@ -1,0 +1,64 @@
+// The default on a local disk, on Linux where the cache can be asked: photos whose data must come
+// from the device go in flight, and the log is the one of one photo at a time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "platform/format.h"
+#include "support/evicted_posix.h"
+#include "support/file_times.h"
+#include "support/photo_fixtures.h"
+#include "support/recording_host.h"
+#include "support/scoped_env.h"
+#include "support/scoped_faults.h"
+#include "support/scoped_one_core.h"
+#include "support/temp_folder.h"
+
+namespace shotdater {
+namespace {
+
+constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
+
+TEST(InFlightOnALocalDisk, PhotosFromTheDeviceGoInFlightWithTheLogOfOneAtATime) {
+  SetFormatSettings(TFormatSettings{});
+  const test::ScopedTimeZone tz("Asia/Tokyo");
+  test::TempFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(folder.Write("IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg()));
+  }
+  // Even without a free core: the photos wait for the device, not for a core.
+  const test::ScopedOneCore oneCore;
+  auto run = [&](unsigned jobs, int& threads) {
+    for (const std::string& path : paths) test::SetMtimeUtc(path, kOldUtc);
+    bool evicted = true;
+    for (const std::string& path : paths) evicted = test::Evicted(path) && evicted;
+    test::RecordingHost host;
+    host.options[Option::kBackup] = false;
+    test::ScopedFaults seen({});
+    Batch batch(host, jobs);
+    batch.WMDropFiles({folder.Path()});
+    threads = seen.Calls(FaultPoint::kThreadStart);
+    for (const std::string& path : paths) {
+      EXPECT_EQ(test::MtimeUtc(path), test::UtcSeconds(2008, 10, 30, 8, 3, 40)) << path;
+    }
+    return evicted ? host.log : std::vector<std::string>{};
+  };
+  int oneAtATimeThreads = 0;
+  const std::vector<std::string> oneAtATime = run(1, oneAtATimeThreads);
+  int threads = 0;
+  const std::vector<std::string> byDefault = run(kDefaultJobs, threads);
+  if (oneAtATime.empty() || byDefault.empty()) {
+    GTEST_SKIP() << "the file system keeps the photos in memory";
+  }
+  EXPECT_EQ(oneAtATimeThreads, 0);
+  EXPECT_GT(threads, 1);
+  EXPECT_EQ(byDefault, oneAtATime);
+  EXPECT_EQ(byDefault.size(), 1 + 2 * paths.size());
+}
+
+}  // namespace
+}  // namespace shotdater
