@@ -121,10 +121,15 @@ needs no desktop.")
   set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${summary}
 ${about}
 .
-Photos and folders are dropped onto a small window with a Japanese user
-interface; the command line comes with it, from the package shotdater-cli.")
+Photos and folders are dropped onto a small window, in Japanese or in
+English as the desktop's language is, which shows what it did line by line,
+how far it is, and a summary at the end, and saves that log on request; the
+command line comes with it, from the package shotdater-cli, which can also
+preview a run and put back the times a run set.")
   # The window's package takes the command line of the very same build.
   set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "shotdater-cli (= ${PROJECT_VERSION})")
+  # Qt's own few texts (the log's Copy and Select All, the save box) in Japanese.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "qt6-translations-l10n")
   # The libraries' packages, as dpkg-shlibdeps finds them from the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)

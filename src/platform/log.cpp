@@ -79,6 +79,27 @@ constexpr std::array kMessages = {
     MessageEntry{Message::kCaptionMovie, kPlain, "動画ファイル(*.MP4,*.MOV)を変更",
                  "Change movie files (*.MP4,*.MOV)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
+    MessageEntry{Message::kNotAKind, kPlain, "%s は変更する種類のファイルではありません",
+                 "%s is not of a kind chosen to change"},
+    MessageEntry{Message::kDropSeparator, kPlain, "----------------------------------------",
+                 "----------------------------------------"},
+    MessageEntry{Message::kSummary, kPlain, "変更 %s 件、失敗 %s 件、変更なし %s 件",
+                 "%s changed, %s failed, %s unchanged"},
+    MessageEntry{Message::kSummaryStopped, kPlain,
+                 "中止しました。変更 %s 件、失敗 %s 件、変更なし %s 件。残りは元のままです",
+                 "Stopped: %s changed, %s failed, %s unchanged; the rest are left as they were"},
+    MessageEntry{Message::kCaptionStop, kPlain, "中止", "Stop"},
+    MessageEntry{Message::kCaptionProgress, kPlain, "%s - %s 件処理済み", "%s - %s photos done"},
+    MessageEntry{Message::kMenuCopy, kPlain, "コピー(&C)", "&Copy"},
+    MessageEntry{Message::kMenuSelectAll, kPlain, "すべて選択(&A)", "Select &All"},
+    MessageEntry{Message::kMenuSaveLog, kPlain, "ログを保存(&S)...\tCtrl+S",
+                 "&Save Log...\tCtrl+S"},
+    MessageEntry{Message::kSaveLogTitle, kPlain, "ログを保存", "Save Log"},
+    MessageEntry{Message::kSaveLogFilter, kPlain, "テキストファイル (*.txt)", "Text files (*.txt)"},
+    MessageEntry{Message::kNoBackup, kFailure, "×バックアップがありません", "×No backup"},
+    MessageEntry{Message::kBackupDiffers, kFailure,
+                 "×バックアップと内容が違うため、そのままにします",
+                 "×Differs from its backup: left as it is"},
 };
 
 // The table is in the order of the enumeration, so a message is its own index.
@@ -89,7 +110,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "kMessages must list every message in the order of Message");
-static_assert(kMessages.size() == static_cast<std::size_t>(Message::kCaptionBackup) + 1,
+static_assert(kMessages.size() == static_cast<std::size_t>(Message::kBackupDiffers) + 1,
               "kMessages must list every message");
 
 constexpr std::size_t Places(std::string_view text) {

@@ -36,6 +36,7 @@
 #include "support/scoped_env.h"
 #include "support/scoped_faults.h"
 #include "support/scoped_language.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -57,7 +58,9 @@ class CliTest : public ::testing::Test {
     err_.str("");
     return RunCli(args, out_, err_);
   }
-  std::vector<std::string> OutLines() const {
+  // The log's lines before its summary line, which must end it.
+  std::vector<std::string> OutLines() const { return test::WithoutSummary(AllOutLines()); }
+  std::vector<std::string> AllOutLines() const {
     std::vector<std::string> lines;
     std::istringstream in(out_.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -154,7 +157,7 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
             (std::vector<std::string>{"good.jpg", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
   EXPECT_EQ(err_.str(), "shotdater-cli: " + folder_ / "missing.jpg" + ": no such file or folder\n");
   EXPECT_EQ(Run({"--no-backup", folder_ / "gone"}), kExitFailures);
-  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(AllOutLines(), (std::vector<std::string>{test::SummaryLine(0, 0, 0)}));
 
   EXPECT_EQ(Run({"--no-backup", good, shortRaw}), kExitFailures);
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
@@ -187,7 +190,7 @@ TEST_F(CliTest, NamesArePrintedEscapedAndTreatedUnderTheirRealNames) {
     expected += c.shown + "\n2020/01/02 11:04:06 -> 2008/10/30 17:03:40\n";
   }
   EXPECT_EQ(Run({"--no-backup", folder_ / "names"}), kExitOk);
-  EXPECT_EQ(out_.str(), expected);
+  EXPECT_EQ(out_.str(), expected + test::SummaryLine(cases.size(), 0, 0) + "\n");
   for (const Case& c : cases) {
     EXPECT_EQ(MtimeUtc(folder_ / ("names/" + c.name)), test::LocalToUtc(2008, 10, 30, 17, 3, 40))
         << c.shown;
@@ -273,12 +276,12 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
   const std::vector<Case> cases{
       {{"--lang", "en", noExif},
        kExitFailures,
-       "a.jpg\n×No Exif information\n",
+       "a.jpg\n×No Exif information\n0 changed, 1 failed, 0 unchanged\n",
        "",
        Language::kEnglish},
       {{"--lang=ja", noExif},
        kExitFailures,
-       "a.jpg\n×Exif情報がありません\n",
+       "a.jpg\n×Exif情報がありません\n変更 0 件、失敗 1 件、変更なし 0 件\n",
        "",
        Language::kJapanese},
       {{"--lang=EN", "--no-jpeg", "--no-raw", "--no-movie", noExif},
@@ -288,7 +291,7 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
        Language::kEnglish},
       {{"--lang", "en", "--lang", "ja", noExif},
        kExitFailures,
-       "a.jpg\n×Exif情報がありません\n",
+       "a.jpg\n×Exif情報がありません\n変更 0 件、失敗 1 件、変更なし 0 件\n",
        "",
        Language::kJapanese},
       {{"--lang", "fr", noExif},
@@ -412,16 +415,23 @@ TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
   for (const char* flag : {"--no-raw", "--no-cr2"}) {
     SCOPED_TRACE(flag);
     EXPECT_EQ(Run({"--no-backup", flag, jpeg, cr2, cr3, heic}), kExitOk);
-    EXPECT_EQ(OutLines().size(), 4u);
+    EXPECT_EQ(OutLines().size(), 6u);
     EXPECT_EQ(OutLines().at(0), "a.jpg");
-    EXPECT_EQ(OutLines().at(2), "f.heic");
+    EXPECT_EQ(OutLines().at(2), MessageText(Message::kNotAKind, {"b.CR2"}));
+    EXPECT_EQ(OutLines().at(3), MessageText(Message::kNotAKind, {"c.cr3"}));
+    EXPECT_EQ(OutLines().at(4), "f.heic");
+    // The second run finds both photos stamped already.
+    const bool first = std::string_view(flag) == "--no-raw";
+    EXPECT_EQ(AllOutLines().back(),
+              first ? test::SummaryLine(2, 0, 0) : test::SummaryLine(0, 0, 2));
   }
   // --no-jpeg leaves a camera's processed images alone, JPEG and HEIF both.
   const std::string heif = folder_.Write("e.HIF", test::MakeHeif());
   EXPECT_EQ(Run({"--no-backup", "--no-jpeg", jpeg, heif, cr2, cr3}), kExitOk);
-  EXPECT_EQ(OutLines().size(), 4u);
-  EXPECT_EQ(OutLines().at(2), "c.cr3");
-  EXPECT_TRUE(OutLines().at(3).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(3);
+  EXPECT_EQ(OutLines().size(), 6u);
+  EXPECT_EQ(OutLines().at(1), MessageText(Message::kNotAKind, {"e.HIF"}));
+  EXPECT_EQ(OutLines().at(4), "c.cr3");
+  EXPECT_TRUE(OutLines().at(5).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(5);
 
   // A CR3 without its date fails with the raw reader's line, which counts as a failure.
   const std::string noDate =
@@ -546,7 +556,8 @@ TEST_F(CliTest, AStopEndsTheBatchAtASafePointWithTheSignalsStatus) {
   // One photo at a time, the stop comes while the first photo is about to be backed up: its
   // copy stops, it keeps its time, and the second is never started.
   EXPECT_EQ(RunCli({"--jobs", "1", first, second}, out, err_), kExitSignal + SIGTERM);
-  EXPECT_EQ(terminal.written, "first.jpg\n");
+  // The summary says the batch was stopped, with the photo whose backup stopped not counted.
+  EXPECT_EQ(terminal.written, "first.jpg\n" + test::SummaryLine(0, 0, 0, true) + "\n");
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(MtimeUtc(first), 1577930646);
   EXPECT_EQ(MtimeUtc(second), 1577930646);

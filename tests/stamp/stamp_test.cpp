@@ -163,7 +163,7 @@ TEST_F(StampTest, AnExactInstantIsStampedAsItIsAndShownInLocalTime) {
     time.instant = c.instant;
     const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(photo_);
     ASSERT_NE(photo, nullptr);
-    EXPECT_TRUE(StampFileDate(*photo, time, "", log_));
+    EXPECT_NE(StampFileDate(*photo, time, "", log_), Stamped::kEnded);
     EXPECT_EQ(log_.lines, c.lines);
     EXPECT_EQ(MtimeUtc(photo_), c.stamped);
   }

@@ -16,6 +16,7 @@
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/summary_line.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -115,7 +116,8 @@ inline std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // A Japanese log of the card as the English one must read: each of the card's lines in English,
-// "<folder>を検索" as "Searching <folder>", every other line (names, times) as it is.
+// "<folder>を検索" as "Searching <folder>", the summary with its counts, every other line (names,
+// times) as it is.
 inline std::vector<std::string> InEnglish(const std::vector<std::string>& japanese) {
   constexpr std::string_view kSearched = "を検索";
   std::vector<std::string> english;
@@ -127,6 +129,7 @@ inline std::vector<std::string> InEnglish(const std::vector<std::string>& japane
     if (line.ends_with(kSearched)) {
       translated = "Searching " + line.substr(0, line.size() - kSearched.size());
     }
+    if (const std::optional<std::string> summary = SummaryInEnglish(line)) translated = *summary;
     english.push_back(translated);
   }
   return english;

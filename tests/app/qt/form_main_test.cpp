@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -130,8 +130,14 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   // The log: empty when first shown, read-only, no word wrap, both scroll bars.
   EXPECT_EQ(form.status->toPlainText(), QString());
-  EXPECT_TRUE(form.status->isReadOnly());
-  EXPECT_EQ(form.status->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // Typing changes nothing; a line wider than the log stays one line, reached by scrolling.
+  form.status->setFocus();
+  QTest::keyClicks(form.status, QStringLiteral("typed"));
+  EXPECT_EQ(form.status->toPlainText(), QString());
+  form.AppendLogText({std::string(300, 'W')});
+  EXPECT_EQ(form.status->LineCount(), 1u);
+  EXPECT_GT(form.status->horizontalScrollBar()->maximum(), 0);
+  form.ClearLogText();
   EXPECT_EQ(form.status->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(form.status->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(Idle(form));
