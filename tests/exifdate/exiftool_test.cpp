@@ -6,33 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/exif_fixtures.h"
 #include "support/heif_fixtures.h"
+#include "support/tool_output.h"
 
 namespace shotdater::test {
 namespace {
 
 #ifndef _WIN32
-// What the command writes to standard output; empty when it cannot be run.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-bool Installed(const char* tool) {
-  return !Output(std::string("command -v ") + tool).empty();
-}
-
 // The file type and the times as exiftool reads them: -s -s -s gives the values alone, one a
 // line, in the order asked: IFD0's DateTime ("ModifyDate" to exiftool), then the original time,
 // which is the one taken where it is there.

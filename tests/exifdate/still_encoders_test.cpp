@@ -15,25 +15,12 @@
 #include "support/show_datetime.h"
 #include "support/still_fixtures.h"
 #include "support/temp_folder.h"
+#include "support/tool_output.h"
 
 namespace shotdater::test {
 namespace {
 
 #ifndef _WIN32
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-bool Installed(const char* tool) {
-  return !Output(std::string("command -v ") + tool).empty();
-}
-
 using Reader = ReadResult (*)(ReadStream&);
 
 // Our reading of the file: its time as the tests show it, or "failed".
