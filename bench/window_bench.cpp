@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     core.push_back(Seconds([&] { batch.WMDropFiles({photos.string()}); }));
     window.push_back(Seconds([&] { DropOntoWindow(form, photos); }));
-    lines = form.status->document()->blockCount();
+    lines = int(form.status->LineCount());
   }
 
   const double c = Median(core);

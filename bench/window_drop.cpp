@@ -1,7 +1,7 @@
 // One drop onto the real Linux window, as a whole program for bench/window-drop.sh to time
 // against shotdater-cli: the window is shown, the folder dropped as a file manager drops it, and
-// a close follows at once, so the program ends when the batch is over and its last line has been
-// painted. Qt draws offscreen unless QT_QPA_PLATFORM says otherwise.
+// a close follows once the batch is over and its last line has been painted. Qt draws offscreen
+// unless QT_QPA_PLATFORM says otherwise.
 //
 //   shotdater-window-drop [--no-backup] [--samples] FOLDER
 //   shotdater-window-drop --make N FOLDER     writes N photos first (IMG_00000.JPG ...)
@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -67,14 +66,20 @@ int main(int argc, char** argv) {
     std::vector<std::pair<double, int>> samples;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout,
-                     [&] { samples.emplace_back(seconds(), form.status->blockCount()); });
+                     [&] { samples.emplace_back(seconds(), int(form.status->LineCount())); });
     if (sampling) sampler.start(50);
     shotdater::bench::SendDrop(form, fs::absolute(folder));
-    QTimer::singleShot(0, &form, &QWidget::close);
+    // The close once the batch is over and its summary shown (a close during the batch would
+    // stop it).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (!form.BatchRunning() && form.status->LineCount() > 0) form.close();
+    });
+    closer.start(10);
     status = QApplication::exec();
     const double total = seconds();
     for (const auto& [at, lines] : samples) std::printf("%.3f %d\n", at, lines);
-    std::fprintf(stderr, "drop to end: %.3f s, %d lines\n", total, form.status->blockCount());
+    std::fprintf(stderr, "drop to end: %.3f s, %d lines\n", total, int(form.status->LineCount()));
   }
   fs::remove_all(config);
   return status;

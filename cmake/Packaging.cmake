@@ -99,9 +99,12 @@ else()
   set(about [=[
 Copying photos off a camera often leaves every file with the copy time as
 its last-modified time. Shotdater reads the shot time stored inside each
-photo (the Exif DateTime, or DateTimeOriginal where that is missing) and
-makes it the file's last-modified time again: JPEG and HEIF (HEIC, HIF)
-from any camera, phone or editor, and Canon raw files, CR2 and CR3. Movies
+photo (the Exif DateTimeOriginal, else the Exif DateTime, the first that
+is a date from 1980 to 2107; else the file's XMP) and makes it the file's
+last-modified time again: the processed images of any camera, phone or
+editor (JPEG, MPO, HEIF, AVIF, TIFF, PNG, WebP, JPEG XL) and every maker's
+raw files (CR2, CR3, CRW, NEF, NRW, ARW, SR2, SRF, DNG, ORF, RW2, RWL,
+PEF, SRW, RAF, 3FR, FFF, IIQ, ERF, MEF, MOS, KDC, DCR, MRW, GPR). Movies
 (MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:
 Apple's creation date with its zone, Canon's Exif, or the movie header's
 time, read as UTC unless the camera writes local time there. The
@@ -118,10 +121,15 @@ needs no desktop.")
   set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${summary}
 ${about}
 .
-Photos and folders are dropped onto a small window with a Japanese user
-interface; the command line comes with it, from the package shotdater-cli.")
+Photos and folders are dropped onto a small window, in Japanese or in
+English as the desktop's language is, which shows what it did line by line,
+how far it is, and a summary at the end, and saves that log on request; the
+command line comes with it, from the package shotdater-cli, which can also
+preview a run and put back the times a run set.")
   # The window's package takes the command line of the very same build.
   set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "shotdater-cli (= ${PROJECT_VERSION})")
+  # Qt's own few texts (the log's Copy and Select All, the save box) in Japanese.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "qt6-translations-l10n")
   # The libraries' packages, as dpkg-shlibdeps finds them from the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)

@@ -20,10 +20,8 @@ std::vector<shotdater::fuzz::Seed> Seeds() {
 }
 
 const shotdater::fuzz::FailureLines kLines = {
-    "×ファイルが読めません",
-    "×RAWデータではありません",
-    "日付情報が見つかりません",
-    "×ファイルが読めなくなりました",
+    "×ファイルが読めません",    "×RAWデータではありません",      "×Exif情報がおかしいです",
+    "日付情報が見つかりません", "×ファイルが読めなくなりました",
 };
 
 }  // namespace

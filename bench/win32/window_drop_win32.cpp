@@ -1,6 +1,6 @@
 // One drop onto the real Windows window, as a whole program for bench/window-drop.sh to time
 // against shotdater-cli.exe: the window is created and shown as Shotdater.exe does it, the
-// folders are dropped as the shell drops them, and a close follows at once, so the program ends
+// folders are dropped as the shell drops them, and a close follows the batch, so the program ends
 // when the batch is over and its last line has been painted.
 //
 //   shotdater-window-drop [--no-backup] [--samples] FOLDER...
@@ -85,7 +85,6 @@ int main() {
   QueryPerformanceCounter(&dropTime);
   PostMessageW(form.Handle(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(shotdater::test::MakeDrop(folders)), 0);
-  PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
   if (sampling) SetTimer(nullptr, 0, 50, &TakeSample);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -93,6 +92,9 @@ int main() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    // The batch runs inside the drop's message: once that returns, the close follows (a close
+    // during the batch would stop it).
+    if (message.message == WM_DROPFILES) PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
   }
   const double total = SecondsSinceDrop();
   for (const Sample& sample : samples)

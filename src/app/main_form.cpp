@@ -3,11 +3,19 @@
 #include "app/run_guarded.h"
 #include "app/settings.h"
 #include "platform/stop.h"
+#include "platform/text_file.h"
 
 namespace shotdater {
 
+namespace {
+
+// How often the caption tells how far a batch is: each change repaints the title bar.
+constexpr std::chrono::milliseconds kProgressGap{100};
+
+}  // namespace
+
 MainForm::MainForm(std::string settingsPath, LogView::Clock clock)
-    : settingsPath_(std::move(settingsPath)), batch_(*this), log_(*this, std::move(clock)) {}
+    : settingsPath_(std::move(settingsPath)), batch_(*this), log_(*this, clock), clock_(clock) {}
 
 void MainForm::FormCreate() {
   SetCaption(kMainCaption);
@@ -24,7 +32,12 @@ void MainForm::DropFiles(const std::vector<std::string>& paths) {
   }
   // A drop held while a batch runs comes back here before the batch is over.
   if (batch_.IsRunning()) return;
+  batch_.LogSummary(*this);
   log_.Flush();
+  if (lastProgress_) {
+    SetCaption(kMainCaption);
+    lastProgress_.reset();
+  }
   if (endAfterBatch_ || StopRequested()) {
     endAfterBatch_ = false;
     EndProgram();
@@ -39,11 +52,27 @@ bool MainForm::FormClose() {
     return false;
   }
   if (batch_.IsRunning()) {
-    // The batch goes on to its end, since it never looks at a close; then the program ends.
+    // The batch stops after the photos in hand, as by the Stop button; then the program ends.
+    batch_.Stop();
     endAfterBatch_ = true;
     return false;
   }
   return true;
+}
+
+bool MainForm::btnExitClick() {
+  if (!batch_.IsRunning()) return true;
+  batch_.Stop();
+  return false;
+}
+
+void MainForm::SaveLogClick() {
+  log_.Flush();
+  const std::optional<std::string> path = AskSaveLogPath();
+  if (!path) return;
+  if (!WriteWholeFile(*path, LogText())) {
+    ShowError(MessageText(Message::kCannotWriteSettings, {*path}));
+  }
 }
 
 void MainForm::StopRequest() {
@@ -63,7 +92,14 @@ void MainForm::SetBusy(bool busy) {
     cursorBeforeBusy_ = cursor_;
     SetScreenCursor(crHourGlass);
   }
-  for (Control control : kBusyControls) SetEnabled(control, !busy);
+  for (Control control : kBusyControls) {
+    // The exit button stays usable during a batch, as its Stop button.
+    if (control == Control::kExit) {
+      SetText(Control::kExit, MessageText(busy ? Message::kCaptionStop : Message::kCaptionExit));
+      continue;
+    }
+    SetEnabled(control, !busy);
+  }
   if (!busy) SetScreenCursor(cursorBeforeBusy_);
 }
 
@@ -83,6 +119,15 @@ void MainForm::AppendLine(LineKind, const std::string& line) {
 
 void MainForm::Repaint() {
   log_.Refresh();
+  ShowProgress();
+}
+
+void MainForm::ShowProgress() {
+  const auto now = clock_();
+  if (lastProgress_ && now - *lastProgress_ < kProgressGap) return;
+  lastProgress_ = now;
+  SetCaption(
+      MessageText(Message::kCaptionProgress, {kMainCaption, GroupedCount(batch_.PhotosDone())}));
 }
 
 }  // namespace shotdater

@@ -40,6 +40,13 @@ class MainForm : public Host, public LogFace {
   // The system asks the program to end (a signal, the end of the session): nothing is written;
   // the program ends now, or once the running batch has stopped at its next safe point.
   void StopRequest();
+  // The exit button: during a batch it is the Stop button and stops the batch after the photos
+  // in hand; else it closes the window (true: the face asks for the close).
+  bool btnExitClick();
+  // The log's menu and Ctrl+S: asks where, then writes the whole log there as UTF-8 text.
+  void SaveLogClick();
+  bool BatchRunning() const { return batch_.IsRunning(); }
+  const std::string& SettingsFile() const { return settingsPath_; }
   // The movie header time setting, which no box shows: kept from the settings file to the batch
   // and written back.
   void SetMovieHeaderTime(MovieHeaderTime headerTime) { batch_.SetMovieHeaderTime(headerTime); }
@@ -73,6 +80,13 @@ class MainForm : public Host, public LogFace {
   virtual void ShowError(const std::string& message) = 0;
   // The window goes and the program ends, writing nothing.
   virtual void EndProgram() = 0;
+  // A button's caption.
+  virtual void SetText(Control control, const std::string& text) = 0;
+  // Asks the user where to save the log (the box titled kSaveLogTitle); nothing when they do
+  // not say.
+  virtual std::optional<std::string> AskSaveLogPath() = 0;
+  // The whole log as the window shows it, lines ended as the system's text files end them.
+  virtual std::string LogText() const = 0;
 
  private:
   std::string settingsPath_;
@@ -80,11 +94,14 @@ class MainForm : public Host, public LogFace {
   std::optional<Language> languageSetting_;
   Batch batch_;
   LogView log_;
+  void ShowProgress();
   void SetScreenCursor(TCursor cursor);
 
   TCursor cursor_ = crDefault;
   TCursor cursorBeforeBusy_ = crDefault;
   bool endAfterBatch_ = false;
+  LogView::Clock clock_;
+  std::optional<std::chrono::steady_clock::time_point> lastProgress_;
 };
 
 }  // namespace shotdater

@@ -5,6 +5,7 @@
 
 #include "batch/folder_listing.h"
 #include "batch/photos_in_flight.h"
+#include "batch/tally.h"
 #include "platform/file_id.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -32,6 +33,10 @@ class OnExit {
   F f_;
 };
 
+// How many photos of a folder on a local disk are handed in between two choices of how many are
+// in flight: a choice costs about the system calls of one photo.
+constexpr std::size_t kPhotosBetweenChoices = 256;
+
 }  // namespace
 
 void Batch::WMDropFiles(const std::vector<std::string>& paths) {
@@ -42,6 +47,7 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
     return;
   }
   running_ = true;
+  ClearBatchStop();
   // Workers render dates while the window's messages run; a change of the regional settings
   // meanwhile waits for the end of the batch.
   const unsigned jobs = JobsFor(paths);
@@ -50,17 +56,33 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
   if (jobs != 1) holdFormat.emplace();
   PhotosInFlight photos(host_, jobs);
   photos_ = &photos;
-  OnExit stop([this] {
+  ran_ = false;
+  tookAny_ = false;
+  OnExit stop([this, &photos] {
+    tally_ = photos.Tally();
+    stopped_ = BatchStopRequested();
     photos_ = nullptr;
     running_ = false;
     heldDrops_.clear();
   });
-  RunDrop(paths);
-  while (!heldDrops_.empty() && !StopRequested()) {
+  RunDrop(paths, true);
+  while (!heldDrops_.empty() && !BatchStopRequested()) {
     const std::vector<std::string> next = std::move(heldDrops_.front());
     heldDrops_.pop_front();
-    RunDrop(next);
+    RunDrop(next, false);
   }
+}
+
+void Batch::Stop() {
+  if (running_) RequestBatchStop();
+}
+
+std::size_t Batch::PhotosDone() const {
+  return photos_ ? photos_->Tally().Photos() : tally_.Photos();
+}
+
+void Batch::LogSummary(LineSink& log) const {
+  if (ran_) shotdater::LogSummary(log, tally_, stopped_);
 }
 
 unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
@@ -81,15 +103,21 @@ void Batch::ChooseInFlight(const std::string& photoPath) {
   if (chooseOnTheWay_) photos_->SetInFlight(JobsOnLocalDisk(FirstBytesOf(photoPath), FreeCores()));
 }
 
-void Batch::RunDrop(const std::vector<std::string>& paths) {
+void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
   if (!AnyKindChecked()) {
     host_.ShowWarning(MessageText(Message::kWarnNoKind), MessageText(Message::kWarnNoKindTitle));
     return;
   }
   host_.SetBusy(true);
   OnExit leaveBusy([this] { host_.SetBusy(false); });
-  host_.ClearLog();
+  // A drop held while a batch ran keeps that batch's lines: what happened stays readable.
+  if (first) {
+    host_.ClearLog();
+  } else {
+    Log(*photos_, Message::kDropSeparator);
+  }
   ForgetDropFolders();
+  ran_ = true;
   TreatPaths(paths);
   // Also after a stop: the photos in flight finish, and their lines belong to the log.
   photos_->WriteAll();
@@ -97,9 +125,10 @@ void Batch::RunDrop(const std::vector<std::string>& paths) {
 
 void Batch::TreatPaths(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    if (StopRequested()) return;
+    if (BatchStopRequested()) return;
     const PathKind kind = KindOfPath(path);
     if (kind == PathKind::kFolder) {
+      tookAny_ = true;
       WalkFolder(path);
       continue;
     }
@@ -114,8 +143,13 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     if (kind != PathKind::kFile) continue;
     const std::string name = ExtractFileName(path);
     if (PhotoReader reader = TypeFilter(name)) {
+      tookAny_ = true;
       if (NoteDroppedFile(path.substr(0, path.size() - name.size()))) ChooseInFlight(path);
       FileStep(PhotoJob(path, name, reader));
+    } else {
+      // A dropped file is answered, even when it is nothing to change; files met in a folder
+      // are not, or a folder of mixed files would bury its photos' lines.
+      Log(*photos_, Message::kNotAKind, {name.empty() ? path : name});
     }
   }
 }
@@ -169,7 +203,7 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
   if (host_.IsChecked(Option::kSubDir)) {
     bool stopped = false;
     listing.EachFolder([&](std::string_view name, const FileId& seen) {
-      if (StopRequested()) {
+      if (BatchStopRequested()) {
         stopped = true;
         return false;
       }
@@ -190,7 +224,7 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
     if (stopped) return;
   }
 
-  if (StopRequested()) return;
+  if (BatchStopRequested()) return;
   Log(*photos_, Message::kFolderSearched, {folder});
   // The subfolders' lines came before this folder's: its failure is told right under its line.
   const bool toldEarly = listing.Failed() && host_.IsChecked(Option::kSubDir);
@@ -202,15 +236,14 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
   const bool listingTells = identified && FirstInThisDrop(id) && !listing.Failed();
   const bool backups = host_.IsChecked(Option::kBackup);
   const Leftovers leftovers(listing);
-  bool chosen = false;
+  std::size_t sinceChosen = 0;
   listing.Each([&](std::string_view name, bool) {
-    if (StopRequested()) return false;
+    if (BatchStopRequested()) return false;
     if (PhotoReader reader = TypeFilter(name)) {
       PhotoJob job(folder + std::string(name), std::string(name), reader);
-      if (!chosen) {
-        ChooseInFlight(job.path);
-        chosen = true;
-      }
+      // A folder's photos need not all be where its first one is (some viewed already, some
+      // copied since): asked again now and then.
+      if (sinceChosen++ % kPhotosBetweenChoices == 0) ChooseInFlight(job.path);
       job.folder = held;
       // The backup's name is made here only where the listing needs it.
       std::string backup;
@@ -225,7 +258,7 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
     }
     return true;
   });
-  if (listing.Failed() && !toldEarly && !StopRequested()) {
+  if (listing.Failed() && !toldEarly && !BatchStopRequested()) {
     Log(*photos_, Message::kFolderUnreadable);
   }
 }
@@ -246,8 +279,10 @@ bool Batch::AnyKindChecked() const {
 }
 
 void Batch::FileStep(PhotoJob job, const std::string& backupName) {
+  job.preview = mode_.preview;
+  job.restore = mode_.restore;
   // The backup option is read now, on the batch's thread, as the photo's turn comes.
-  if (host_.IsChecked(Option::kBackup)) {
+  if (host_.IsChecked(Option::kBackup) && !mode_.restore) {
     job.backup = backupName.empty()
                      ? BackupName(job.path)
                      : job.path.substr(0, job.path.size() - job.logName.size()) + backupName;

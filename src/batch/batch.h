@@ -8,6 +8,7 @@
 
 #include "batch/host.h"
 #include "batch/photo_work.h"
+#include "batch/tally.h"
 #include "exifdate/movie_reader.h"
 #include "platform/file_id.h"
 #include "platform/machine_state.h"
@@ -36,6 +37,13 @@ inline constexpr unsigned kJobsOnLocalDisk = 1;
 // data is in memory and how many cores are free.
 inline constexpr unsigned kDefaultJobs = 0;
 
+// What a batch does to each photo. preview: writes its lines as a run would, and changes
+// nothing; restore: puts back the time its backup holds instead of its shot time.
+struct BatchMode {
+  bool preview = false;
+  bool restore = false;
+};
+
 // How many photos in flight on a local disk, from where the first photo of a folder has its
 // data and how many cores are free.
 unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores);
@@ -45,13 +53,25 @@ class Batch {
   // jobs: how many photos may be in flight at once; 1 treats one photo after the other on the
   // batch's own thread; kDefaultJobs chooses from the drop that starts each batch. The log is
   // the same either way.
-  explicit Batch(Host& host, unsigned jobs = kDefaultJobs) : host_(host), jobs_(jobs) {}
+  explicit Batch(Host& host, unsigned jobs = kDefaultJobs, BatchMode mode = {})
+      : host_(host), jobs_(jobs), mode_(mode) {}
 
   // Treats one drop: the paths in the order given. A drop that arrives while a batch runs (from
-  // within the host's ProcessMessages) is held and runs after it, in arrival order. Once a stop
-  // is requested, no further file or folder is started, and held drops are dropped; photos
+  // within the host's ProcessMessages) is held and runs after it, in arrival order, its lines
+  // below a separator. Once a stop is requested (Stop, or the
+  // program's), no further file or folder is started, and held drops are dropped; photos
   // already in flight finish and their lines are written.
   void WMDropFiles(const std::vector<std::string>& paths);
+  // The user's stop of the running batch; nothing when none runs.
+  void Stop();
+  // Photos of the running (or the last) batch written out so far, held drops included.
+  std::size_t PhotosDone() const;
+  // The last batch's summary line, its held drops included, once it is over: what it changed,
+  // what failed, and whether it was stopped. Nothing when it treated nothing (the warning).
+  void LogSummary(LineSink& log) const;
+  const BatchTally& LastTally() const { return tally_; }
+  // Whether the last batch took any dropped item: a folder, or a file of a chosen kind.
+  bool TookAnything() const { return tookAny_; }
 
   bool IsRunning() const { return running_; }
 
@@ -67,7 +87,8 @@ class Batch {
   bool AnyKindChecked() const;
   // backupName: the backup's name beside the photo, when the batch has made it already.
   void FileStep(PhotoJob job, const std::string& backupName = {});
-  void RunDrop(const std::vector<std::string>& paths);
+  // first: the drop that started the batch, which empties the log.
+  void RunDrop(const std::vector<std::string>& paths, bool first);
   unsigned JobsFor(const std::vector<std::string>& paths) const;
   void TreatPaths(const std::vector<std::string>& paths);
   // On a local disk by default: chooses how many photos are in flight from this photo on.
@@ -86,6 +107,7 @@ class Batch {
 
   Host& host_;
   const unsigned jobs_;
+  const BatchMode mode_;
   MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
   bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
@@ -96,6 +118,10 @@ class Batch {
   std::set<FileId> dropFolders_;
   bool dropFoldersKnown_ = true;
   std::string lastDroppedFolder_;
+  BatchTally tally_;
+  bool stopped_ = false;
+  bool ran_ = false;  // the last batch got past the warning
+  bool tookAny_ = false;
 };
 
 }  // namespace shotdater

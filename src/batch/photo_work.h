@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/photo_file.h"
 #include "platform/read_stream.h"
+#include "stamp/stamp.h"
 
 namespace shotdater {
 
@@ -35,15 +36,19 @@ struct PhotoJob {
   // Temporary files of the photo's backup that the folder's listing held, left by a run that
   // was killed or lost its power while it made one: removed before the photo is treated.
   std::vector<std::string> leftovers;
+  // A preview writes the lines a run would and changes nothing; a restore puts back the time
+  // the photo's backup holds instead of its shot time.
+  bool preview = false;
+  bool restore = false;
 };
 
 // Treats the photo and writes its lines to log: its name, then the failed open's or the
 // reader's failure line, or the stamping step's lines. A date text that does not parse, or an
-// old time without a file date, is the photo's failure line. True when the photo reached the
-// stamping step, the point after which the window gets its turn.
-bool TreatPhoto(const PhotoJob& job, LineSink& log);
+// old time without a file date, is the photo's failure line. Its end: anything but kEnded once
+// the photo reached the stamping step, the point after which the window gets its turn.
+Stamped TreatPhoto(const PhotoJob& job, LineSink& log);
 // The same for a photo opened already with OpenPhoto (nullptr: its open failed).
-bool TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink& log);
+Stamped TreatPhoto(const PhotoJob& job, std::unique_ptr<PhotoFile> photo, LineSink& log);
 // Opens the photo as its treatment does: through its folder, or by its path.
 std::unique_ptr<PhotoFile> OpenPhoto(const PhotoJob& job);
 // The shot time of a photo opened already (nullptr: its open failed, kCannotOpen).

@@ -67,7 +67,9 @@ void PhotosInFlight::SetInFlight(unsigned jobs) {
 
 void PhotosInFlight::Treat(PhotoJob job) {
   if (jobs_ == 1) {
-    if (TreatPhoto(job, host_)) {
+    const Stamped end = TreatPhoto(job, host_);
+    tally_.Count(end);
+    if (end != Stamped::kEnded) {
       host_.Repaint();
       host_.ProcessMessages();
     }
@@ -141,7 +143,7 @@ void PhotosInFlight::WorkerLoop() {
 
 void PhotosInFlight::Work(Entry& entry) {
   // A photo not yet begun when a stop is requested is not begun at all; those under way finish.
-  if (!StopRequested()) {
+  if (!BatchStopRequested()) {
     try {
       // Where the system allows, the photo is opened first and tells which file it is from
       // the open, with no call of its own; elsewhere its path is asked.
@@ -162,7 +164,7 @@ void PhotosInFlight::Work(Entry& entry) {
       } else if (statusMayBeOld && photo && !photo->Refresh()) {
         photo.reset();  // gone meanwhile: its open fails, as it would now
       }
-      entry.stamped = TreatPhoto(entry.job, std::move(photo), entry.lines);
+      entry.end = TreatPhoto(entry.job, std::move(photo), entry.lines);
     } catch (...) {
       entry.error = std::current_exception();
     }
@@ -200,7 +202,9 @@ void PhotosInFlight::WriteFinished() {
       first = &entries_.front();
     }
     first->lines.WriteTo(host_);
-    const bool stamped = first->stamped;
+    // A photo not begun (a stop came first) has no end.
+    const bool stamped = first->end && *first->end != Stamped::kEnded;
+    if (first->end) tally_.Count(*first->end);
     const std::exception_ptr error = first->error;
     {
       const std::lock_guard lock(mutex_);

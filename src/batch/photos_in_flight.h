@@ -29,6 +29,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "batch/host.h"
 #include "batch/photo_work.h"
 #include "batch/same_file_gate.h"
+#include "batch/tally.h"
 #include "batch/window_wait.h"
 
 namespace shotdater {
@@ -63,6 +65,8 @@ class PhotosInFlight final : public LineSink {
   void AppendLine(LineKind kind, const std::string& text) override;
   // Waits for every photo in flight and writes the lines still held.
   void WriteAll();
+  // The photos written out so far, by how they ended.
+  const BatchTally& Tally() const { return tally_; }
 
  private:
   // One entry of the log in order: a photo, or a line of the batch (done from the start).
@@ -72,7 +76,7 @@ class PhotosInFlight final : public LineSink {
     SameFileGate::Ticket ticket = 0;
     RecordedLines lines;
     bool done = false;
-    bool stamped = false;
+    std::optional<Stamped> end;  // how its treatment ended; none when it was not begun
     std::exception_ptr error;
   };
 
@@ -105,6 +109,7 @@ class PhotosInFlight final : public LineSink {
   bool ending_ = false;
   bool noMoreWorkers_ = false;  // the system refused a thread: none is asked for again
   std::vector<std::thread> workers_;
+  BatchTally tally_;  // the batch's thread's alone
 };
 
 }  // namespace shotdater

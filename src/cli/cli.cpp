@@ -23,10 +23,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: shotdater-cli [--no-subdirs] [--no-jpeg] [--no-raw] [--no-movie] [--no-backup]\n"
-    "                     [--movie-time utc|local] [--jobs N] [--lang ja|en] PATH...\n"
-    "Sets the last-modified time of photos to the shot time stored in them: JPEG and HEIF\n"
-    "(HEIC, HIF) from any camera, phone or editor, and Canon raw files (CR2, CR3). The time\n"
-    "is the Exif DateTime, or DateTimeOriginal where DateTime is missing or no date.\n"
+    "                     [--movie-time utc|local] [--jobs N] [--dry-run] [--restore]\n"
+    "                     [--lang ja|en] PATH...\n"
+    "Sets the last-modified time of photos to the shot time stored in them: the processed\n"
+    "images of any camera, phone or editor (JPEG, MPO, HEIF, AVIF, TIFF, PNG, WebP, JPEG XL)\n"
+    "and every maker's raw files. The time is the Exif DateTimeOriginal, else the Exif\n"
+    "DateTime, the first that is a date from 1980 to 2107; where the Exif holds neither, the\n"
+    "file's XMP (exif:DateTimeOriginal, xmp:CreateDate, photoshop:DateCreated).\n"
     "Movies (MP4, MOV, M4V, 3GP, 3G2, Canon's CRM) get the instant they were recorded:\n"
     "Apple's creation date with its zone, else Canon's Exif time, else the movie header's\n"
     "creation time, which the format defines as UTC.\n"
@@ -36,8 +39,11 @@ constexpr std::string_view kUsage =
     "The status log goes to standard output, one line per event.\n"
     "\n"
     "  --no-subdirs  do not search subfolders of the given folders\n"
-    "  --no-jpeg     leave JPEG and HEIF files (*.jpg, *.jpeg, *.heic, *.heif, *.hif) alone\n"
-    "  --no-raw      leave raw files (*.cr2, *.cr3) alone\n"
+    "  --no-jpeg     leave processed images alone: *.jpg, *.jpeg, *.mpo, *.heic, *.heif,\n"
+    "                *.hif, *.avif, *.tif, *.tiff, *.png, *.webp, *.jxl\n"
+    "  --no-raw      leave raw files alone: *.cr2, *.cr3, *.crw, *.nef, *.nrw, *.arw, *.sr2,\n"
+    "                *.srf, *.dng, *.orf, *.rw2, *.rwl, *.pef, *.srw, *.3fr, *.fff, *.iiq,\n"
+    "                *.erf, *.mef, *.mos, *.kdc, *.dcr, *.gpr, *.raf, *.mrw\n"
     "  --no-cr2      the same as --no-raw\n"
     "  --no-movie    leave movies (*.mp4, *.mov, *.m4v, *.3gp, *.3g2, *.crm) alone\n"
     "  --movie-time utc|local\n"
@@ -45,6 +51,12 @@ constexpr std::string_view kUsage =
     "                defines it and phones write it) or as local time, for cameras that\n"
     "                write their clock's time there\n"
     "  --no-backup   make no backup copies\n"
+    "  --dry-run     print the lines a run would print, and change nothing: every photo is\n"
+    "                read, no time is set and no backup made\n"
+    "  --restore     undo a run: give each photo back the time its backup beside it holds\n"
+    "                (IMG_0001_JPG.bak); a photo whose bytes are no longer its backup's (edited\n"
+    "                since) is left alone with a line. With --dry-run, only shows what it\n"
+    "                would put back\n"
     "  --jobs N      treat up to N photos at once (1 to 64); the log is the same. Default:\n"
     "                16 when a path lies on a network share, elsewhere 1\n"
     "  --lang ja|en  write the log and the messages in Japanese or in English. Default:\n"
@@ -54,10 +66,12 @@ constexpr std::string_view kUsage =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 all went well, 1 the log has a failure line or could not be written, or\n"
-    "a path given does not exist, 2 usage error, TZ names a time zone whose data cannot be\n"
-    "read (nothing touched), or an unexpected error (one line on standard error), 128+N\n"
-    "stopped by signal N (the photo being copied keeps its time).\n";
+    "The log ends with a summary line: how many photos were changed, failed, were unchanged.\n"
+    "\n"
+    "Exit status: 0 all went well, 1 the log has a failure line or could not be written, a\n"
+    "path given does not exist, or nothing given could be treated, 2 usage error, TZ names a\n"
+    "time zone whose data cannot be read (nothing touched), or an unexpected error (one line\n"
+    "on standard error), 128+N stopped by signal N (the photo being copied keeps its time).\n";
 
 // More would only hold more files open: a network share is kept busy by far fewer.
 constexpr unsigned kMaxJobs = 64;
@@ -142,6 +156,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       {"--no-movie", Option::kMovie},    {"--no-backup", Option::kBackup}};
   std::vector<std::string> paths;
   unsigned jobs = kDefaultJobs;
+  BatchMode mode;
   MovieHeaderTime movieTime = MovieHeaderTime::kUtc;
   bool optionsEnded = false;
   for (auto next = args.begin(); next != args.end(); ++next) {
@@ -168,6 +183,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       UseLanguage(*language);
     } else if (arg == "--") {
       optionsEnded = true;
+    } else if (arg == "--dry-run") {
+      mode.preview = true;
+    } else if (arg == "--restore") {
+      mode.restore = true;
     } else if (arg == "--help") {
       out << kUsage;
       return kExitOk;
@@ -199,9 +218,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  Batch batch(host, jobs);
+  Batch batch(host, jobs, mode);
   batch.SetMovieHeaderTime(movieTime);
   batch.WMDropFiles(paths);
+  batch.LogSummary(host);
   const bool logWritten = host.Flush();
   if (!logWritten) {
     err << "shotdater-cli: cannot write the log";
@@ -210,7 +230,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (StopRequested()) return kExitSignal + StopReason();
   if (host.warned) return kExitUsage;
-  return host.sawFailure || missing || !logWritten ? kExitFailures : kExitOk;
+  // Nothing it was given could be treated (a file of no chosen kind, a mistyped path): no
+  // success either.
+  const bool nothingTaken = !batch.TookAnything();
+  return host.sawFailure || missing || nothingTaken || !logWritten ? kExitFailures : kExitOk;
 }
 
 Language CliLanguage(const std::vector<std::string>& args) {

@@ -1,7 +1,8 @@
 #pragma once
-// The date readers: fetch the shot time of a JPEG, HEIF, CR2 or CR3 file. That is the DateTime
-// text (tag 0x0132) of the first image directory, IFD0; where IFD0 has none, or no date and time
-// in it, the DateTimeOriginal text (tag 0x9003) of the Exif directory that IFD0 points to.
+// The date readers: fetch the shot time of a JPEG, HEIF, CR2 or CR3 file (still_readers.h has
+// the other kinds). That is the DateTimeOriginal text (tag 0x9003) of the Exif directory that
+// the first image directory, IFD0, points to, else IFD0's DateTime text (tag 0x0132): the first
+// that holds a date and time a file date can take (1980 to 2107).
 
 #include <string>
 

@@ -1,15 +1,22 @@
 // The HEIF reader (HEIC from phones, HIF from cameras): ISO base media boxes, as CR3. The
 // top-level "meta" box lists the file's items in "iinf" and where their data lies in "iloc"; the
 // item of type "Exif" holds a TIFF structure after an offset of its own, read as the JPEG
-// reader reads the one in its Exif segment.
+// reader reads the one in its Exif segment. Where it holds no time, the XMP item (of type "mime",
+// content type "application/rdf+xml") is scanned. AVIF is HEIF with AV1 images: the same boxes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "exifdate/detail/iso_box.h"
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
+#include "exifdate/detail/xmp_scan.h"
 #include "exifdate/exifdate.h"
 #include "platform/read_stream.h"
 
@@ -19,8 +26,9 @@ using namespace exifdate_detail;
 
 namespace {
 
-// Brands under which a file holds HEIF images: still images, sequences, and the HEVC kinds.
-constexpr std::array<std::array<char, 4>, 10> kHeifBrands = {{
+// Brands under which a file holds HEIF images: still images, sequences, the HEVC kinds, and
+// AVIF's AV1 images and sequences.
+constexpr std::array<std::array<char, 4>, 12> kHeifBrands = {{
     {'h', 'e', 'i', 'c'},
     {'h', 'e', 'i', 'x'},
     {'h', 'e', 'i', 'm'},
@@ -31,6 +39,8 @@ constexpr std::array<std::array<char, 4>, 10> kHeifBrands = {{
     {'h', 'e', 'v', 's'},
     {'m', 'i', 'f', '1'},
     {'m', 's', 'f', '1'},
+    {'a', 'v', 'i', 'f'},
+    {'a', 'v', 'i', 's'},
 }};
 // A phone's grid image has a few dozen items; the lists are looked through this far, so that
 // a damaged count is not followed through a whole file.
@@ -78,9 +88,19 @@ Step FindFileType(ReadStream& stream, const BoxSpan& file, Box& fileType) {
   return heif ? Step::kFound : Step::kNotHeif;
 }
 
-// The ID of the first item of type "Exif" in "iinf": its entries are "infe" boxes, of which
-// versions 2 and 3 name the item's type.
-Step FindExifItem(ReadStream& stream, Box itemInfo, std::uint32_t& itemId) {
+// A zero-ended text of an infe entry, such as the item's name or content type.
+std::string TextField(BoxFields& fields) {
+  std::string text;
+  for (std::uint8_t c; !fields.AtEnd() && (c = fields.U8()) != 0 && text.size() < 256;)
+    text.push_back(static_cast<char>(c));
+  return text;
+}
+
+// The ID of the first item of type "Exif" in "iinf" (of type "mime" with that content type,
+// when one is given): its entries are "infe" boxes, of which versions 2 and 3 name the item's
+// type.
+Step FindItem(ReadStream& stream, Box itemInfo, std::string_view contentType,
+              std::uint32_t& itemId) {
   std::uint8_t version = 0;
   if (const BoxResult r = ReadFullBox(stream, itemInfo, version); r != BoxResult::kFound)
     return StepOf(r, Step::kNoExif);
@@ -105,7 +125,11 @@ Step FindExifItem(ReadStream& stream, Box itemInfo, std::uint32_t& itemId) {
     fields.Skip(2);  // protection index
     const std::array<char, 4> type = fields.Type();
     if (fields.Result() != BoxResult::kFound) return StepOf(fields.Result(), Step::kNoExif);
-    if (std::memcmp(type.data(), "Exif", 4) == 0) {
+    const bool wanted = contentType.empty()
+                            ? std::memcmp(type.data(), "Exif", 4) == 0
+                            : std::memcmp(type.data(), "mime", 4) == 0 &&
+                                  (TextField(fields), TextField(fields) == contentType);
+    if (wanted) {
       itemId = id;
       return Step::kFound;
     }
@@ -173,12 +197,16 @@ Step FindItemPlace(ReadStream& stream, Box location, std::uint32_t itemId, ItemP
 
 // The Exif item's TIFF structure, within the item's data: a 32-bit big-endian offset, then after
 // that many bytes the TIFF header, or "Exif" and two zero bytes before it.
-Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::int64_t& tiff,
-              std::int64_t& tiffLength) {
+// An item cut by the file's end, which holds `held` bytes of it, is read as far as it goes; one
+// that holds too little for the TIFF header is a file cut short.
+Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::int64_t held,
+              std::int64_t& tiff, std::int64_t& tiffLength) {
+  const bool cut = held < length;
   PartStream item(stream, begin, length);
   std::array<std::uint8_t, 4> offsetField;
   if (!item.ReadRecord(offsetField.data(), offsetField.size())) {
-    return length < static_cast<std::int64_t>(offsetField.size()) ? Step::kNoExif : Step::kCut;
+    return length < static_cast<std::int64_t>(offsetField.size()) && !cut ? Step::kNoExif
+                                                                          : Step::kCut;
   }
   std::int64_t at = 4 + static_cast<std::int64_t>(Be32(offsetField.data()));
   std::array<std::uint8_t, sizeof kExifIdentifier> identifier;
@@ -186,7 +214,8 @@ Step FindTiff(ReadStream& stream, std::int64_t begin, std::int64_t length, std::
       std::memcmp(identifier.data(), kExifIdentifier, sizeof kExifIdentifier) == 0) {
     at += static_cast<std::int64_t>(identifier.size());
   }
-  if (at >= length) return Step::kNoExif;
+  if (at >= length) return cut ? Step::kCut : Step::kNoExif;
+  if (cut && held - at < 8) return Step::kCut;
   tiff = begin + at;
   tiffLength = length - at;
   return Step::kFound;
@@ -205,56 +234,79 @@ Message Failure(Step step) {
   return kNoExif;
 }
 
-// From "ftyp" to the Exif item's TIFF structure.
-Step FindExifTiff(ReadStream& stream, std::int64_t fileLength, std::int64_t& tiff,
-                  std::int64_t& tiffLength) {
+// The boxes of "meta" that place its items.
+struct Items {
+  Box meta, itemInfo, location;
+};
+
+Step FindItems(ReadStream& stream, std::int64_t fileLength, Items& items) {
   const BoxSpan file{0, fileLength, true};
-  Box fileType, meta, itemInfo, location, itemData;
+  Box fileType;
   if (const Step s = FindFileType(stream, file, fileType); s != Step::kFound) return s;
-  if (const Step s = StepOf(FindBox(stream, {fileType.end, file.end, true}, "meta", nullptr, meta),
-                            Step::kNoExif);
+  if (const Step s =
+          StepOf(FindBox(stream, {fileType.end, file.end, true}, "meta", nullptr, items.meta),
+                 Step::kNoExif);
       s != Step::kFound)
     return s;
   std::uint8_t version = 0;
-  if (const BoxResult r = ReadFullBox(stream, meta, version); r != BoxResult::kFound)
+  if (const BoxResult r = ReadFullBox(stream, items.meta, version); r != BoxResult::kFound)
     return StepOf(r, Step::kNoExif);
-  const BoxSpan inMeta{meta.content, meta.end};
-  std::uint32_t itemId = 0;
-  ItemPlace place;
-  if (const Step s = StepOf(FindBox(stream, inMeta, "iinf", nullptr, itemInfo), Step::kNoExif);
+  const BoxSpan inMeta{items.meta.content, items.meta.end};
+  if (const Step s =
+          StepOf(FindBox(stream, inMeta, "iinf", nullptr, items.itemInfo), Step::kNoExif);
       s != Step::kFound)
     return s;
-  if (const Step s = FindExifItem(stream, itemInfo, itemId); s != Step::kFound) return s;
-  if (const Step s = StepOf(FindBox(stream, inMeta, "iloc", nullptr, location), Step::kNoExif);
-      s != Step::kFound)
-    return s;
-  if (const Step s = FindItemPlace(stream, location, itemId, place); s != Step::kFound) return s;
-
-  // The data must lie within what holds it: the file, or "idat".
-  std::int64_t begin = 0, end = fileLength;
-  if (place.inItemData) {
-    if (const Step s = StepOf(FindBox(stream, inMeta, "idat", nullptr, itemData), Step::kNoExif);
-        s != Step::kFound)
-      return s;
-    begin = itemData.content;
-    end = itemData.end;
-  }
-  if (place.begin > end - begin) return place.inItemData ? Step::kNotHeif : Step::kCut;
-  begin += place.begin;
-  const std::uint64_t room = static_cast<std::uint64_t>(end - begin);
-  if (place.length > room) return place.inItemData ? Step::kNotHeif : Step::kCut;
-  const std::int64_t length = static_cast<std::int64_t>(place.length == 0 ? room : place.length);
-  return FindTiff(stream, begin, length, tiff, tiffLength);
+  return StepOf(FindBox(stream, inMeta, "iloc", nullptr, items.location), Step::kNoExif);
 }
 
-}  // namespace
+// Where the item's data lies: from begin for length bytes, of which the file holds `held`.
+Step FindItemData(ReadStream& stream, std::int64_t fileLength, const Items& items,
+                  std::uint32_t itemId, std::int64_t& begin, std::int64_t& length,
+                  std::int64_t& held) {
+  ItemPlace place;
+  if (const Step s = FindItemPlace(stream, items.location, itemId, place); s != Step::kFound)
+    return s;
+  // The data must lie within what holds it: the file, or "idat".
+  std::int64_t from = 0, end = fileLength;
+  if (place.inItemData) {
+    Box itemData;
+    if (const Step s =
+            StepOf(FindBox(stream, {items.meta.content, items.meta.end}, "idat", nullptr, itemData),
+                   Step::kNoExif);
+        s != Step::kFound)
+      return s;
+    from = itemData.content;
+    end = itemData.end;
+  }
+  if (place.begin > end - from) return place.inItemData ? Step::kNotHeif : Step::kCut;
+  from += place.begin;
+  const std::uint64_t room = static_cast<std::uint64_t>(end - from);
+  // An item that runs past the file's end is read as far as it goes: a camera's Exif item may
+  // claim a few bytes more than the file holds, its date well inside.
+  if (place.length > room && place.inItemData) return Step::kNotHeif;
+  const std::uint64_t size = place.length == 0 ? room : place.length;
+  if (size >= (std::uint64_t{1} << 62)) return Step::kNotHeif;
+  begin = from;
+  length = static_cast<std::int64_t>(size);
+  held = static_cast<std::int64_t>(std::min(size, room));
+  return Step::kFound;
+}
 
-ReadResult ReadHeifDate(ReadStream& stream) {
-  const std::int64_t fileLength = stream.Length();
-  if (fileLength < 0) return kCannotRead;
+// From "ftyp" to the Exif item's TIFF structure.
+Step FindExifTiff(ReadStream& stream, std::int64_t fileLength, const Items& items,
+                  std::int64_t& tiff, std::int64_t& tiffLength) {
+  std::uint32_t itemId = 0;
+  if (const Step s = FindItem(stream, items.itemInfo, {}, itemId); s != Step::kFound) return s;
+  std::int64_t begin = 0, length = 0, held = 0;
+  if (const Step s = FindItemData(stream, fileLength, items, itemId, begin, length, held);
+      s != Step::kFound)
+    return s;
+  return FindTiff(stream, begin, length, held, tiff, tiffLength);
+}
 
+ReadResult ReadExifItem(ReadStream& stream, std::int64_t fileLength, const Items& items) {
   std::int64_t at = 0, length = 0;
-  if (const Step s = FindExifTiff(stream, fileLength, at, length); s != Step::kFound)
+  if (const Step s = FindExifTiff(stream, fileLength, items, at, length); s != Step::kFound)
     return Failure(s);
   PartStream tiff(stream, at, length);
 
@@ -262,6 +314,29 @@ ReadResult ReadHeifDate(ReadStream& stream) {
   if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
   if (!header.Accepted()) return kBadExif;
   return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg);
+}
+
+// The time of the XMP item, a "mime" item of XMP's content type, where there is one.
+std::optional<ShotTime> XmpItemTime(ReadStream& stream, std::int64_t fileLength,
+                                    const Items& items) {
+  std::uint32_t itemId = 0;
+  std::int64_t begin = 0, length = 0, held = 0;
+  if (FindItem(stream, items.itemInfo, "application/rdf+xml", itemId) != Step::kFound ||
+      FindItemData(stream, fileLength, items, itemId, begin, length, held) != Step::kFound)
+    return std::nullopt;
+  return XmpShotTimeAt(stream, begin, held);
+}
+
+}  // namespace
+
+ReadResult ReadHeifDate(ReadStream& stream) {
+  const std::int64_t fileLength = stream.Length();
+  if (fileLength < 0) return kCannotRead;
+  Items items;
+  if (const Step s = FindItems(stream, fileLength, items); s != Step::kFound) return Failure(s);
+  ReadResult exif = ReadExifItem(stream, fileLength, items);
+  if (!NeedsXmp(exif)) return exif;
+  return OrXmp(std::move(exif), XmpItemTime(stream, fileLength, items));
 }
 
 }  // namespace shotdater

@@ -2,14 +2,18 @@
 // segment that holds Exif, wherever it lies: first in Canon's and most cameras' files, after a
 // JFIF segment in every file an editor has saved, after XMP or a colour profile in others. The
 // TIFF structure in that segment is read in the byte order its header names, every read kept
-// inside the segment.
+// inside the segment. Where the Exif holds no time, the XMP segment's packet is scanned.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
+#include "exifdate/detail/xmp_scan.h"
 #include "exifdate/exifdate.h"
 #include "platform/read_stream.h"
 
@@ -20,6 +24,10 @@ using namespace exifdate_detail;
 namespace {
 
 constexpr std::uint8_t kExifIdentifier[6] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr std::string_view kExifText("Exif\0\0", 6);
+// XMP's APP1 segment: its namespace and a zero byte, then the packet.
+constexpr std::string_view kXmpIdentifier("http://ns.adobe.com/xap/1.0/\0", 29);
+constexpr std::size_t kMaxIdentifier = 29;
 // The search gives up after this many segments, or when a segment would begin past this many
 // bytes: files put their Exif segment among the first few, at most after a colour profile split
 // into 64 KiB segments, and a damaged file must not be read through.
@@ -43,9 +51,12 @@ struct ExifSegment {
 
 enum class Search { kFound, kCut, kNoExif };
 
-// Walks the segments that follow the start-of-image marker.
-Search FindExifSegment(ReadStream& stream, ExifSegment& exif) {
+// Walks the segments that follow the start-of-image marker to the first APP1 segment that
+// begins with the identifier.
+Search FindApp1(ReadStream& stream, std::string_view identifier, ExifSegment& found) {
   std::int64_t at = 2;
+  std::array<std::uint8_t, 2 + kMaxIdentifier> head;
+  const std::int64_t headSize = 2 + static_cast<std::int64_t>(identifier.size());
   for (int segment = 0; segment < kMaxSegments && at < kMaxSearched; ++segment) {
     if (!stream.Seek(at)) return Search::kNoExif;
     int c = stream.GetC();
@@ -61,23 +72,47 @@ Search FindExifSegment(ReadStream& stream, ExifSegment& exif) {
     if (c == kStartOfScan || c == kEndOfImage || c == 0x00 || c == 0xFF) return Search::kNoExif;
     if (StandsAlone(c)) continue;
 
-    std::array<std::uint8_t, 2 + sizeof kExifIdentifier> head;
     const bool app1 = c == kApp1;
-    // The length counts itself; an APP1 segment is Exif only if it can hold the identifier.
+    // The length counts itself; an APP1 segment is the one only if it can hold the identifier.
     if (!stream.ReadRecord(head.data(), 2)) return Search::kCut;
     const std::int64_t length = Be16(head.data());
     if (length < 2) return Search::kNoExif;
-    if (app1 && length >= static_cast<std::int64_t>(head.size())) {
-      if (!stream.ReadRecord(head.data() + 2, sizeof kExifIdentifier)) return Search::kCut;
-      if (std::memcmp(head.data() + 2, kExifIdentifier, sizeof kExifIdentifier) == 0) {
-        exif.tiff = at + static_cast<std::int64_t>(head.size());
-        exif.length = length - static_cast<std::int64_t>(head.size());
+    if (app1 && length >= headSize) {
+      if (!stream.ReadRecord(head.data() + 2, identifier.size())) return Search::kCut;
+      if (std::memcmp(head.data() + 2, identifier.data(), identifier.size()) == 0) {
+        found.tiff = at + headSize;
+        found.length = length - headSize;
         return Search::kFound;
       }
     }
     at += length;
   }
   return Search::kNoExif;
+}
+
+// The time of the file's XMP segment, where it has one.
+std::optional<ShotTime> XmpTime(ReadStream& stream) {
+  ExifSegment xmp;
+  if (FindApp1(stream, kXmpIdentifier, xmp) != Search::kFound) return std::nullopt;
+  return XmpShotTimeAt(stream, xmp.tiff, xmp.length);
+}
+
+ReadResult ReadExif(ReadStream& stream) {
+  ExifSegment exif;
+  switch (FindApp1(stream, kExifText, exif)) {
+    case Search::kCut:
+      return kCannotRead;
+    case Search::kNoExif:
+      return kNoExif;
+    case Search::kFound:
+      break;
+  }
+  PartStream tiff(stream, exif.tiff, exif.length);
+
+  TiffHeader header;
+  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
+  if (!header.Accepted()) return kBadExif;
+  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg);
 }
 
 }  // namespace
@@ -92,21 +127,10 @@ ReadResult ReadJpegDate(ReadStream& stream) {
     return kNotJpeg;
   }
 
-  ExifSegment exif;
-  switch (FindExifSegment(stream, exif)) {
-    case Search::kCut:
-      return kCannotRead;
-    case Search::kNoExif:
-      return kNoExif;
-    case Search::kFound:
-      break;
-  }
-  PartStream tiff(stream, exif.tiff, exif.length);
-
-  TiffHeader header;
-  if (!tiff.ReadRecord(header.bytes.data(), header.bytes.size())) return kCannotRead;
-  if (!header.Accepted()) return kBadExif;
-  return ReadTiffDate(tiff, header.Order(), header.Ifd0(), kNoDateJpeg);
+  // Where the Exif holds no time, an editor's or a phone's XMP may: read only then.
+  ReadResult exif = ReadExif(stream);
+  if (!NeedsXmp(exif)) return exif;
+  return OrXmp(std::move(exif), XmpTime(stream));
 }
 
 }  // namespace shotdater

@@ -10,9 +10,9 @@
 
 namespace shotdater {
 
-// The option check boxes of the main window. kJpg is the JPEG box, JPEG and HEIF alike; kRaw is
-// the RAW box, Canon raw files of both generations, CR2 and CR3; kMovie the movie box, camera
-// and phone movies.
+// The option check boxes of the main window. kJpg is the JPEG box, every processed image (JPEG,
+// HEIF, AVIF, TIFF, PNG, WebP, JPEG XL); kRaw is the RAW box, every maker's raw files; kMovie the
+// movie box, camera and phone movies.
 enum class Option { kSubDir, kJpg, kRaw, kBackup, kMovie };
 
 // A date reader: the shot time of the file its stream reads, or the message that ends it.

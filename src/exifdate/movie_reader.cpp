@@ -48,6 +48,7 @@ bool IsType(const Box& box, std::string_view type) {
 // What each rule found while moov was looked through.
 struct Found {
   std::optional<ShotTime> apple;
+  std::optional<ShotTime> appleInUserData;  // the same keys in "udta"'s "meta"
   std::optional<ShotTime> canon;
   bool header = false;
   std::uint64_t headerTime = 0;  // seconds since 1904
@@ -61,7 +62,7 @@ std::string CalendarText(const TDateTime& t, std::string_view after = {}) {
   return std::string(text).append(after);
 }
 
-BoxResult ReadApple(ReadStream& stream, const Box& meta, Found& found) {
+BoxResult ReadApple(ReadStream& stream, const Box& meta, std::optional<ShotTime>& found) {
   std::string value;
   const BoxResult r = FindCreationDate(stream, meta, value);
   if (r == BoxResult::kNotFound) return BoxResult::kFound;
@@ -75,8 +76,17 @@ BoxResult ReadApple(ReadStream& stream, const Box& meta, Found& found) {
   shot.text = value.substr(0, kDateTextMax);
   shot.local = time.fields;
   shot.instant = time.instant;
-  found.apple = std::move(shot);
+  found = std::move(shot);
   return BoxResult::kFound;
+}
+
+// Apple's keys may also stand in the user data's "meta", where moov has none of its own.
+BoxResult ReadUserData(ReadStream& stream, const Box& userData, Found& found) {
+  Box meta;
+  const BoxResult r = FindBox(stream, {userData.content, userData.end}, "meta", nullptr, meta);
+  if (r == BoxResult::kNotFound) return BoxResult::kFound;
+  if (r != BoxResult::kFound) return r;
+  return ReadApple(stream, meta, found.appleInUserData);
 }
 
 // Canon's box holds CMT1, read as the CR3 reader reads it.
@@ -105,7 +115,7 @@ BoxResult ReadHeader(ReadStream& stream, Box header, Found& found) {
 }
 
 BoxResult LookThroughMovie(ReadStream& stream, const Box& movie, Found& found) {
-  bool seenApple = false, seenCanon = false, seenHeader = false;
+  bool seenApple = false, seenUserData = false, seenCanon = false, seenHeader = false;
   return WalkBoxes(stream, {movie.content, movie.end}, [&](const Box& box, bool&) {
     if (IsType(box, "mvhd") && !seenHeader) {
       seenHeader = true;
@@ -113,7 +123,11 @@ BoxResult LookThroughMovie(ReadStream& stream, const Box& movie, Found& found) {
     }
     if (IsType(box, "meta") && !seenApple) {
       seenApple = true;
-      return ReadApple(stream, box, found);
+      return ReadApple(stream, box, found.apple);
+    }
+    if (IsType(box, "udta") && !seenUserData) {
+      seenUserData = true;
+      return ReadUserData(stream, box, found);
     }
     if (IsType(box, "uuid") && box.uuid == kCanonUuid && !seenCanon) {
       seenCanon = true;
@@ -168,6 +182,7 @@ ReadResult ReadMovieDate(ReadStream& stream, MovieHeaderTime headerTime) {
   if (const BoxResult r = LookThroughMovie(stream, movie, found); r != BoxResult::kFound)
     return FailureOf(r);
   if (found.apple) return *found.apple;
+  if (found.appleInUserData) return *found.appleInUserData;
   if (found.canon) return *found.canon;
   return HeaderTime(found, headerTime);
 }

@@ -43,6 +43,10 @@ constexpr std::array kMessages = {
                  "×The file could no longer be read"},
     MessageEntry{Message::kNotRaw, kFailure, "×RAWデータではありません", "×Not RAW data"},
     MessageEntry{Message::kNotHeif, kFailure, "×HEIFではありません", "×Not a HEIF file"},
+    MessageEntry{Message::kNotTiff, kFailure, "×TIFFではありません", "×Not a TIFF file"},
+    MessageEntry{Message::kNotPng, kFailure, "×PNGではありません", "×Not a PNG file"},
+    MessageEntry{Message::kNotWebp, kFailure, "×WebPではありません", "×Not a WebP file"},
+    MessageEntry{Message::kNotJxl, kFailure, "×JPEG XLではありません", "×Not a JPEG XL file"},
     MessageEntry{Message::kNotMovie, kFailure, "×動画ファイルではありません", "×Not a movie file"},
     MessageEntry{Message::kBackupFailed, kWarning,
                  "バックアップの作成に失敗しましたが、処理を続けます",
@@ -68,13 +72,34 @@ constexpr std::array kMessages = {
                  "Unexpected error"},
     MessageEntry{Message::kCaptionExit, kPlain, "終了", "Exit"},
     MessageEntry{Message::kCaptionSubDir, kPlain, "サブディレクトリも検索", "Search subfolders"},
-    MessageEntry{Message::kCaptionJpg, kPlain, "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
-                 "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)"},
-    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(*.CR2,*.CR3)を変更",
-                 "Change RAW files (*.CR2,*.CR3)"},
+    MessageEntry{Message::kCaptionJpg, kPlain, "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+                 "Change image files (JPEG,HEIF,PNG,TIFF…)"},
+    MessageEntry{Message::kCaptionRaw, kPlain, "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+                 "Change RAW files (CR2,CR3,NEF,ARW…)"},
     MessageEntry{Message::kCaptionMovie, kPlain, "動画ファイル(*.MP4,*.MOV)を変更",
                  "Change movie files (*.MP4,*.MOV)"},
     MessageEntry{Message::kCaptionBackup, kPlain, "バックアップを作成する", "Make backups"},
+    MessageEntry{Message::kNotAKind, kPlain, "%s は変更する種類のファイルではありません",
+                 "%s is not of a kind chosen to change"},
+    MessageEntry{Message::kDropSeparator, kPlain, "----------------------------------------",
+                 "----------------------------------------"},
+    MessageEntry{Message::kSummary, kPlain, "変更 %s 件、失敗 %s 件、変更なし %s 件",
+                 "%s changed, %s failed, %s unchanged"},
+    MessageEntry{Message::kSummaryStopped, kPlain,
+                 "中止しました。変更 %s 件、失敗 %s 件、変更なし %s 件。残りは元のままです",
+                 "Stopped: %s changed, %s failed, %s unchanged; the rest are left as they were"},
+    MessageEntry{Message::kCaptionStop, kPlain, "中止", "Stop"},
+    MessageEntry{Message::kCaptionProgress, kPlain, "%s - %s 件処理済み", "%s - %s photos done"},
+    MessageEntry{Message::kMenuCopy, kPlain, "コピー(&C)", "&Copy"},
+    MessageEntry{Message::kMenuSelectAll, kPlain, "すべて選択(&A)", "Select &All"},
+    MessageEntry{Message::kMenuSaveLog, kPlain, "ログを保存(&S)...\tCtrl+S",
+                 "&Save Log...\tCtrl+S"},
+    MessageEntry{Message::kSaveLogTitle, kPlain, "ログを保存", "Save Log"},
+    MessageEntry{Message::kSaveLogFilter, kPlain, "テキストファイル (*.txt)", "Text files (*.txt)"},
+    MessageEntry{Message::kNoBackup, kFailure, "×バックアップがありません", "×No backup"},
+    MessageEntry{Message::kBackupDiffers, kFailure,
+                 "×バックアップと内容が違うため、そのままにします",
+                 "×Differs from its backup: left as it is"},
 };
 
 // The table is in the order of the enumeration, so a message is its own index.
@@ -85,7 +110,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "kMessages must list every message in the order of Message");
-static_assert(kMessages.size() == static_cast<std::size_t>(Message::kCaptionBackup) + 1,
+static_assert(kMessages.size() == static_cast<std::size_t>(Message::kBackupDiffers) + 1,
               "kMessages must list every message");
 
 constexpr std::size_t Places(std::string_view text) {

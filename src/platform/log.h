@@ -41,6 +41,10 @@ enum class Message {
   kReadFailedLater,
   kNotRaw,
   kNotHeif,
+  kNotTiff,
+  kNotPng,
+  kNotWebp,
+  kNotJxl,
   kNotMovie,
   // Lines of the stamping step.
   kBackupFailed,
@@ -62,6 +66,21 @@ enum class Message {
   kCaptionRaw,
   kCaptionMovie,
   kCaptionBackup,
+  // A drop's answers, the batch's end and the window's log.
+  kNotAKind,         // a dropped file of no kind that the boxes (the options) select
+  kDropSeparator,    // between a batch's lines and those of a drop held meanwhile
+  kSummary,          // a batch's last line: changed, failed, unchanged
+  kSummaryStopped,   // the same for a batch stopped before its end
+  kCaptionStop,      // the exit button while a batch runs
+  kCaptionProgress,  // the window's caption while a batch runs: the caption, photos so far
+  kMenuCopy,
+  kMenuSelectAll,
+  kMenuSaveLog,
+  kSaveLogTitle,   // the title of the box that asks where to save the log
+  kSaveLogFilter,  // and the kind of file it offers
+  // Putting back the times a run set.
+  kNoBackup,
+  kBackupDiffers,  // the photo's bytes are no longer its backup's: it was edited since
 };
 
 // The language of every text from now on. Chosen once, when a program starts, before any

@@ -9,6 +9,7 @@ namespace {
 // Lock-free, so that a signal handler may set it. -1 while no stop was requested.
 std::atomic<int> stopReason{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<bool> batchStop{false};
 
 }  // namespace
 
@@ -28,6 +29,18 @@ int StopReason() noexcept {
 
 void ClearStopRequest() noexcept {
   stopReason.store(-1);
+}
+
+void RequestBatchStop() noexcept {
+  batchStop.store(true);
+}
+
+bool BatchStopRequested() noexcept {
+  return batchStop.load() || StopRequested();
+}
+
+void ClearBatchStop() noexcept {
+  batchStop.store(false);
 }
 
 }  // namespace shotdater

@@ -13,4 +13,12 @@ int StopReason() noexcept;
 // Forgets a request (for tests).
 void ClearStopRequest() noexcept;
 
+// The user stops the running batch (the window's Stop, a close): it ends at its next safe
+// point, after the photos in hand, and the program goes on. A stop requested for the program
+// stops the batch too.
+void RequestBatchStop() noexcept;
+bool BatchStopRequested() noexcept;
+// Forgets the user's stop: a new batch starts.
+void ClearBatchStop() noexcept;
+
 }  // namespace shotdater

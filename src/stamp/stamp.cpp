@@ -75,25 +75,25 @@ std::string BackupName(const std::string& path) {
   return RemoveFileExt(path) + extension + ".bak";
 }
 
-bool StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& backup, LineSink& log,
-                   Earlier earlier) {
+Stamped StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& backup,
+                      LineSink& log, Earlier earlier, bool preview) {
   // A read-only or busy file is told before anything is done to it.
   if (!photo.Writable()) {
     Log(log, Message::kCannotOpen);
-    return true;
+    return Stamped::kFailed;
   }
   FileInstant oldInstant;
   TDateTime oldTime;
   if (!photo.LastWrite(oldInstant) || !LocalTimeOfInstant(oldInstant, oldTime)) {
     LogFailedWith(log, MessageText(Message::kNoFileDate));
-    return false;
+    return Stamped::kEnded;
   }
   const std::optional<Target> target = TargetOf(time);
 
   // A photo stamped before (a second drop, a run after an interruption) has the bytes it always
   // had: its earlier backup, made before that stamping, holds the same and the time it had
   // before, which a new copy would lose.
-  const bool makeBackup = !backup.empty();
+  const bool makeBackup = !backup.empty() && !preview;
   const bool keepEarlier = makeBackup && earlier == Earlier::kMayExist && target &&
                            target->wanted && KeptAsAsked(*target->wanted, oldInstant) &&
                            KindOfPath(backup) == PathKind::kFile;
@@ -101,7 +101,7 @@ bool StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& ba
     const CopyResult copy = photo.CopyTo(backup, earlier);
     // An interrupted copy is no failure of the backup: the user asked to stop, and a photo
     // whose backup was not made keeps its time.
-    if (!copy && StopRequested()) return true;
+    if (!copy && StopRequested()) return Stamped::kStopped;
     // A backup is the photo as it was, its time included: one that a file system gave a time
     // of its own holds the bytes but not the time the photo is about to lose.
     if (!copy || !copy.lastWrite || !KeptAsAsked(oldInstant, *copy.lastWrite)) {
@@ -111,13 +111,21 @@ bool StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& ba
 
   if (!target) {
     LogFailedWith(log, NotADateTimeText(time.text));
-    return false;
+    return Stamped::kEnded;
   }
   const std::string oldText = DateTimeToStr(oldTime);
   if (!target->wanted) {
     Log(log, Message::kDateChanged, {oldText, DateTimeToStr(target->shown)});
     Log(log, Message::kCannotSetDate);
-    return true;
+    return Stamped::kFailed;
+  }
+  const Stamped done =
+      KeptAsAsked(*target->wanted, oldInstant) ? Stamped::kUnchanged : Stamped::kChanged;
+  if (preview) {
+    // The line the run gives: a time the photo holds already is shown as no change.
+    Log(log, Message::kDateChanged,
+        {oldText, done == Stamped::kUnchanged ? oldText : DateTimeToStr(target->shown)});
+    return done;
   }
   // A file system may take a time and keep another one (one that ends in 2038, or keeps
   // coarser steps than FAT's two seconds): only the time read back counts.
@@ -128,12 +136,12 @@ bool StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& ba
     // odd one) is shown as no change.
     Log(log, Message::kDateChanged,
         {oldText, stored == oldInstant ? oldText : DateTimeToStr(target->shown)});
-    return true;
+    return done;
   }
   Log(log, Message::kDateChanged, {oldText, DateTimeToStr(target->shown)});
   Log(log, Message::kCannotSetDate);
   if (!PutBack(photo, oldInstant)) Log(log, Message::kOldTimeNotKept);
-  return true;
+  return Stamped::kFailed;
 }
 
 }  // namespace shotdater

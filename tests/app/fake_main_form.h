@@ -87,6 +87,17 @@ class FakeMainForm : public WithFakeClock, public MainForm {
   void ShowWarning(const std::string& text, const std::string&) override {
     calls.push_back("warning " + text);
   }
+  // The buttons' captions as last set.
+  std::map<Control, std::string> texts;
+  void SetText(Control control, const std::string& text) override { texts[control] = text; }
+  // Where the user says to save the log; nothing: they cancel.
+  std::optional<std::string> savePath;
+  std::optional<std::string> AskSaveLogPath() override { return savePath; }
+  std::string LogText() const override {
+    std::string text;
+    for (const std::string& line : logBox.text) text += line + "\n";
+    return text;
+  }
 
   void ClearLogText() override {
     logBox.ClearLogText();

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "batch_fixture.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "support/cr3_fixtures.h"
@@ -18,6 +19,8 @@
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scoped_env.h"
+#include "support/still_fixtures.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -61,6 +64,29 @@ class OneAtATimeTest : public BatchFixture {
   OneAtATimeTest() : BatchFixture(1) {}
 };
 
+// A photo of each kind's own structure, with the shot time of MakeJpeg.
+Bytes StillOfKind(const std::string& extension, bool heif) {
+  using namespace test;
+  const Bytes tiff = ExifTiff();
+  const Bytes tiffFile = Join({tiff, ImageData()});
+  if (extension == ".CR2") return MakeCr2();
+  if (extension == ".CR3") return MakeCr3();
+  if (heif) return MakeHeif();
+  if (extension == ".AVIF") return MakeHeif({.majorBrand = "avif", .compatible = {"mif1", "avif"}});
+  if (extension == ".TIF" || extension == ".TIFF" || extension == ".NEF" || extension == ".ARW" ||
+      extension == ".DNG" || extension == ".PEF")
+    return tiffFile;
+  if (extension == ".ORF") return Join({WithMagic(tiff, 0x4F52), ImageData()});
+  if (extension == ".RW2") return Join({WithMagic(tiff, 0x55), ImageData()});
+  if (extension == ".PNG") return PngOf({PngChunk("eXIf", tiff)});
+  if (extension == ".WEBP") return WebpOf({WebpChunk("EXIF", tiff)});
+  if (extension == ".JXL") return JxlOf({JxlExifBox(tiff)});
+  if (extension == ".RAF") return MakeRaf(MakeJpeg());
+  if (extension == ".CRW") return MakeCrw();
+  if (extension == ".MRW") return MakeMrw(tiff);
+  return MakeJpeg();
+}
+
 TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
   struct Case {
     const char* name;
@@ -68,7 +94,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
     bool cr2;
     bool treated;
   };
-  const std::array<Case, 21> cases{{
+  const std::array<Case, 40> cases{{
       {"a.jpg", true, false, true},
       {"b.Jpeg", true, false, true},
       {"c.JPG", true, true, true},
@@ -80,7 +106,7 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"l.CR4", true, true, false},
       {"f.JPG", false, true, false},
       {"g.JPE", true, true, false},
-      {"h.TIF", true, true, false},
+      {"h.TIF", true, true, true},
       {"noext", true, true, false},
       {"photo.jpg.bak", true, true, false},
       {".jpg", true, true, true},
@@ -90,7 +116,27 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       {"o.Hif", true, false, true},
       {"p.HIF", false, true, false},
       {"q.HEICS", true, true, false},
-      {"r.AVIF", true, true, false},
+      // Every other processed still under the JPEG box, every maker's raw under the RAW box.
+      {"r.AVIF", true, true, true},
+      {"s.tiff", true, false, true},
+      {"t.tif", false, true, false},
+      {"u.png", true, false, true},
+      {"v.PNG", false, true, false},
+      {"w.webp", true, false, true},
+      {"x.jxl", true, false, true},
+      {"y.MPO", true, false, true},
+      {"z.mpo", false, true, false},
+      {"A.NEF", false, true, true},
+      {"B.nef", true, false, false},
+      {"C.ARW", false, true, true},
+      {"D.dng", true, true, true},
+      {"E.ORF", false, true, true},
+      {"F.RW2", false, true, true},
+      {"G.PEF", false, true, true},
+      {"H.RAF", false, true, true},
+      {"I.raf", true, false, false},
+      {"J.CRW", false, true, true},
+      {"K.MRW", false, true, true},
   }};
   for (const Case& c : cases) {
     // Each kind's own content, so that a file is stamped only by its kind's reader.
@@ -99,15 +145,14 @@ TEST_P(BatchTest, TheTypeFilterTakesOnlyEnabledKindsByExtension) {
       letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     }
     const bool heif = extension == ".HEIC" || extension == ".HEIF" || extension == ".HIF";
-    const std::string path = Photo(c.name, extension == ".CR2"   ? MakeCr2()
-                                           : extension == ".CR3" ? MakeCr3()
-                                           : heif                ? MakeHeif()
-                                                                 : MakeJpeg());
+    const std::string path = Photo(c.name, StillOfKind(extension, heif));
     host_.options[Option::kJpg] = c.jpg;
     host_.options[Option::kRaw] = c.cr2;
     batch_.WMDropFiles({path});
+    // A dropped file of no chosen kind is answered with one line, and left as it is.
     const std::vector<std::string> expected =
-        c.treated ? std::vector<std::string>{c.name, kArrow} : std::vector<std::string>{};
+        c.treated ? std::vector<std::string>{c.name, kArrow}
+                  : std::vector<std::string>{MessageText(Message::kNotAKind, {c.name})};
     EXPECT_EQ(host_.log, expected) << c.name;
     EXPECT_EQ(MtimeUtc(path) != kOldUtc, c.treated) << c.name;
   }
@@ -139,7 +184,8 @@ TEST_P(BatchTest, MoviesUnderTheMovieBox) {
       EXPECT_EQ(host_.log[0], c.name);
       EXPECT_EQ(MtimeUtc(path), test::kRecorded);
     } else {
-      EXPECT_TRUE(host_.log.empty());
+      // Dropped, it is answered with one line, and left as it is.
+      EXPECT_EQ(host_.log, std::vector<std::string>{MessageText(Message::kNotAKind, {c.name})});
       EXPECT_EQ(MtimeUtc(path), kOldUtc);
     }
   }
@@ -278,8 +324,11 @@ TEST_F(OneAtATimeTest, ADropDuringABatchRunsAfterItInArrivalOrder) {
     EXPECT_EQ(host_.log, (std::vector<std::string>{"first.jpg", kArrow}));  // not nested
   };
   batch_.WMDropFiles({first});
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"third.cr2", kArrow}));
-  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 3);
+  // The held drops' lines come below the first drop's, each after a separator.
+  const std::string separator = MessageText(Message::kDropSeparator);
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"first.jpg", kArrow, separator, "second.jpg",
+                                                 kArrow, separator, "third.cr2", kArrow}));
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "clear"), 1);
   EXPECT_EQ(host_.events.back(), "busy false");
   EXPECT_EQ(MtimeUtc(second), LocalToUtc(2008, 10, 30, 17, 3, 40));
   EXPECT_FALSE(batch_.IsRunning());
@@ -294,7 +343,8 @@ TEST_F(OneAtATimeTest, OptionsAreReadAtTheMomentOfUse) {
     host_.options[Option::kBackup] = false;
   };
   batch_.WMDropFiles({a, b});
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"a.jpg", kArrow}));
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"a.jpg", kArrow,
+                                                 MessageText(Message::kNotAKind, {"b.jpg"})}));
   EXPECT_TRUE(std::filesystem::exists(test::U8Path(folder_ / "a_jpg.bak")));
   EXPECT_EQ(MtimeUtc(b), kOldUtc);
 }
@@ -367,6 +417,98 @@ TEST_F(OneAtATimeTest, AStopStartsNoFurtherFileOrFolder) {
   }
   EXPECT_FALSE(batch_.IsRunning());
   EXPECT_EQ(host_.events.back(), "busy false");  // the busy state is left all the same
+}
+
+// The user's stop (the window's Stop button, a close) ends the batch after the photo in hand,
+// drops the drops held meanwhile, says so in the summary, and leaves the program going: the next
+// batch runs whole.
+TEST_P(BatchTest, TheUsersStopEndsTheBatchAfterThePhotosInHand) {
+  // More than photos in flight hold, so that some are not in hand when the stop comes.
+  constexpr int kPhotos = 200;
+  std::vector<std::string> photos;
+  for (int i = 0; i < kPhotos; ++i) {
+    photos.push_back(Photo("many/IMG_" + std::to_string(100 + i) + ".jpg"));
+  }
+  const std::string held = Photo("held.jpg");
+  int stamped = 0;
+  host_.onProcessMessages = [&] {
+    if (stamped++ != 0) return;
+    batch_.WMDropFiles({held});
+    batch_.Stop();
+  };
+  batch_.WMDropFiles({folder_ / "many"});
+  EXPECT_FALSE(batch_.IsRunning());
+  EXPECT_FALSE(StopRequested()) << "the program goes on";
+  int changed = 0;
+  for (const std::string& photo : photos) changed += MtimeUtc(photo) != kOldUtc ? 1 : 0;
+  EXPECT_GE(changed, 1);
+  EXPECT_LT(changed, kPhotos) << "the photos not reached are left alone";
+  EXPECT_EQ(MtimeUtc(held), kOldUtc);
+  EXPECT_EQ(batch_.LastTally().changed, static_cast<std::size_t>(changed));
+  test::RecordingLog summary;
+  batch_.LogSummary(summary);
+  EXPECT_EQ(summary.lines, std::vector<std::string>{
+                               test::SummaryLine(static_cast<std::size_t>(changed), 0, 0, true)});
+
+  host_.onProcessMessages = nullptr;
+  batch_.WMDropFiles({held});
+  summary.lines.clear();
+  batch_.LogSummary(summary);
+  EXPECT_EQ(summary.lines, std::vector<std::string>{test::SummaryLine(1, 0, 0)});
+}
+
+// The summary counts each photo by how its treatment ended, held drops included; a dropped file
+// of no chosen kind and a folder's lines are no photos.
+TEST_P(BatchTest, TheSummaryCountsThePhotosOfTheWholeBatch) {
+  const std::string good = Photo("good.jpg");
+  const std::string noExif = Photo("noexif.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xD9});
+  const std::string raw = Photo("sub/raw.cr2", MakeCr2());
+  const std::string notes = folder_.Write("notes.txt", Bytes{'x'});
+  bool held = false;
+  host_.onProcessMessages = [&] {
+    if (held) return;
+    held = true;
+    batch_.WMDropFiles({folder_ / "sub"});
+  };
+  batch_.WMDropFiles({good, noExif, notes});
+  EXPECT_EQ(batch_.LastTally().changed, 2u);
+  EXPECT_EQ(batch_.LastTally().failed, 1u);
+  EXPECT_EQ(batch_.LastTally().unchanged, 0u);
+  test::RecordingLog summary;
+  batch_.LogSummary(summary);
+  EXPECT_EQ(summary.lines, std::vector<std::string>{test::SummaryLine(2, 1, 0)});
+  EXPECT_EQ(summary.kinds, std::vector<LineKind>{LineKind::kPlain});
+  EXPECT_TRUE(batch_.TookAnything());
+
+  // Nothing of a chosen kind: no photo, and nothing taken.
+  batch_.WMDropFiles({notes});
+  EXPECT_FALSE(batch_.TookAnything());
+  EXPECT_EQ(batch_.LastTally().Photos(), 0u);
+  EXPECT_EQ(host_.log, std::vector<std::string>{MessageText(Message::kNotAKind, {"notes.txt"})});
+
+  // The warning: no batch, no summary.
+  host_.options[Option::kJpg] = false;
+  host_.options[Option::kRaw] = false;
+  host_.options[Option::kMovie] = false;
+  batch_.WMDropFiles({good});
+  summary.lines.clear();
+  batch_.LogSummary(summary);
+  EXPECT_TRUE(summary.lines.empty());
+}
+
+TEST(GroupedCount, ThousandsAreGroupedByCommas) {
+  struct Case {
+    std::size_t count;
+    const char* text;
+  };
+  constexpr std::array<Case, 7> kCases = {{{0, "0"},
+                                           {7, "7"},
+                                           {999, "999"},
+                                           {1000, "1,000"},
+                                           {12345, "12,345"},
+                                           {300000, "300,000"},
+                                           {1234567, "1,234,567"}}};
+  for (const Case& c : kCases) EXPECT_EQ(GroupedCount(c.count), c.text) << c.count;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/summary_line.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -76,7 +77,7 @@ TEST(CliExecutable, TakesJapaneseAndEmojiPathsWhole) {
   const std::string output = folder / "log.txt";
 
   ASSERT_EQ(RunCliExe({"--no-backup", folder / "写真表", alone}, output), 0);
-  const std::vector<std::string> lines = Lines(output);
+  const std::vector<std::string> lines = test::WithoutSummary(Lines(output));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], folder / "写真表\\を検索");
   EXPECT_EQ(lines[1], "夏\xF0\x9F\x93\xB7.JPG");

@@ -17,6 +17,7 @@
 #include "support/movie_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -44,11 +45,12 @@ class CliMovieTest : public ::testing::Test {
     err_.str("");
     return RunCli(args, out_, err_);
   }
+  // The log's lines before its summary line, which must end it.
   std::vector<std::string> OutLines() const {
     std::vector<std::string> lines;
     std::istringstream in(out_.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return test::WithoutSummary(lines);
   }
 
   static constexpr std::int64_t kOld = 1600000000;

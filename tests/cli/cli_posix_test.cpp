@@ -26,8 +26,10 @@
 #include "stamp/stamp.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"
+#include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_env.h"
+#include "support/summary_line.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -227,7 +229,10 @@ TEST(CliExe, TheLanguageOfTheSystemOrOfLangFromTheFirstMessage) {
     EXPECT_EQ(zone.err, "shotdater-cli: " + std::string(c.zoneError) + "\n");
     Child run(args, out.Fd(), "Europe/Berlin", c.environment);
     EXPECT_EQ(run.Wait(), kExitFailures);
-    EXPECT_EQ(ReadText(folder / "out.txt"), "IMG_0001.JPG\n" + std::string(c.noExif) + "\n");
+    const Language language =
+        std::string(c.noExif).starts_with("×No") ? Language::kEnglish : Language::kJapanese;
+    EXPECT_EQ(ReadText(folder / "out.txt"), "IMG_0001.JPG\n" + std::string(c.noExif) + "\n" +
+                                                test::SummaryLine(language, 0, 1, 0) + "\n");
   }
 }
 
@@ -274,7 +279,11 @@ TEST(CliExe, ASignalDuringABackupStopsCleanly) {
 
     EXPECT_EQ(child.Wait(), 128 + signal);
     EXPECT_EQ(child.err, "");
-    EXPECT_EQ(ReadText(folder / "out.txt"), "big.jpg\n");
+    // The photo whose copy stopped keeps its time and is not counted.
+    const std::vector<std::string> lines = test::SplitLines(ReadText(folder / "out.txt"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "big.jpg");
+    EXPECT_TRUE(test::IsSummaryOf(lines[1], 0, 0, 0, true)) << lines[1];
     EXPECT_EQ(test::Names(photos), std::vector<std::string>{"big.jpg"});
     EXPECT_EQ(MtimeUtc(photo), kOldUtc);
   }
@@ -325,6 +334,9 @@ TEST(CliExe, ASignalWithPhotosInFlightWritesTheLinesOfThoseFinished) {
   std::vector<std::string> lines;
   std::istringstream in(log.substr(start.size()));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  const std::string summary = lines.back();
+  lines.pop_back();
   std::vector<std::string> logged;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_TRUE(lines[i].starts_with("s") && lines[i].ends_with(".jpg")) << lines[i];
@@ -339,6 +351,7 @@ TEST(CliExe, ASignalWithPhotosInFlightWritesTheLinesOfThoseFinished) {
   std::sort(logged.begin(), logged.end());
   std::sort(changed.begin(), changed.end());
   EXPECT_EQ(logged, changed);
+  EXPECT_TRUE(test::IsSummaryOf(summary, changed.size(), 0, 0, true)) << summary;
   // Backups of the stamped photos only, and no temporary file.
   std::vector<std::string> names = test::Names(folder / "smalls");
   std::erase_if(names, [](const std::string& name) { return name.ends_with(".jpg"); });
@@ -409,6 +422,7 @@ TEST(CliDeepTree, PhotosBeyondThePathLimitAreStampedAndBackedUp) {
       expected.push_back("2020/01/02 3:04:06 -> 2008/10/30 17:03:40");
     }
   }
+  expected.push_back(test::SummaryLine(1, 0, 0));
   std::vector<std::string> lines;
   std::istringstream in(out.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

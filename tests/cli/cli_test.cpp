@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "exifdate/kinds.h"
 #include "platform/exception.h"
 #include "platform/faults.h"
 #include "platform/format.h"
@@ -34,6 +36,7 @@
 #include "support/scoped_env.h"
 #include "support/scoped_faults.h"
 #include "support/scoped_language.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -55,7 +58,9 @@ class CliTest : public ::testing::Test {
     err_.str("");
     return RunCli(args, out_, err_);
   }
-  std::vector<std::string> OutLines() const {
+  // The log's lines before its summary line, which must end it.
+  std::vector<std::string> OutLines() const { return test::WithoutSummary(AllOutLines()); }
+  std::vector<std::string> AllOutLines() const {
     std::vector<std::string> lines;
     std::istringstream in(out_.str());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -108,6 +113,28 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(out_.str(), "");
 }
 
+// The help names every kind the program treats, under the option that leaves it alone.
+TEST_F(CliTest, HelpListsEveryExtension) {
+  ASSERT_EQ(Run({"--help"}), kExitOk);
+  const std::string help = out_.str();
+  const std::size_t raw = help.find("  --no-raw ");
+  const std::size_t after = help.find("  --no-cr2 ");
+  ASSERT_NE(raw, std::string::npos);
+  for (const FileKind& kind : FileKinds()) {
+    std::string pattern = "*";
+    for (const char c : kind.extension) pattern += static_cast<char>(std::tolower(c));
+    std::size_t at = help.find(pattern);
+    // "*.tif" is not "*.tiff": the name must end there.
+    while (at != std::string::npos &&
+           std::isalnum(static_cast<unsigned char>(help[at + pattern.size()])))
+      at = help.find(pattern, at + 1);
+    SCOPED_TRACE(pattern);
+    ASSERT_NE(at, std::string::npos);
+    // JPEG-box kinds before --no-raw, raw kinds between it and --no-cr2.
+    EXPECT_EQ(at > raw && at < after, kind.box == Option::kRaw);
+  }
+}
+
 TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
   const std::string good = folder_.Write("good.jpg", MakeJpeg());
   const std::string raw = folder_.Write("raw.CR2", MakeCr2());
@@ -130,7 +157,7 @@ TEST_F(CliTest, PrintsTheLogAndExitsByItsFailureLines) {
             (std::vector<std::string>{"good.jpg", "2020/01/02 11:04:06 -> 2008/10/30 17:03:40"}));
   EXPECT_EQ(err_.str(), "shotdater-cli: " + folder_ / "missing.jpg" + ": no such file or folder\n");
   EXPECT_EQ(Run({"--no-backup", folder_ / "gone"}), kExitFailures);
-  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(AllOutLines(), (std::vector<std::string>{test::SummaryLine(0, 0, 0)}));
 
   EXPECT_EQ(Run({"--no-backup", good, shortRaw}), kExitFailures);
   EXPECT_EQ(OutLines().back(), "×ファイルが読めません");
@@ -163,7 +190,7 @@ TEST_F(CliTest, NamesArePrintedEscapedAndTreatedUnderTheirRealNames) {
     expected += c.shown + "\n2020/01/02 11:04:06 -> 2008/10/30 17:03:40\n";
   }
   EXPECT_EQ(Run({"--no-backup", folder_ / "names"}), kExitOk);
-  EXPECT_EQ(out_.str(), expected);
+  EXPECT_EQ(out_.str(), expected + test::SummaryLine(cases.size(), 0, 0) + "\n");
   for (const Case& c : cases) {
     EXPECT_EQ(MtimeUtc(folder_ / ("names/" + c.name)), test::LocalToUtc(2008, 10, 30, 17, 3, 40))
         << c.shown;
@@ -249,12 +276,12 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
   const std::vector<Case> cases{
       {{"--lang", "en", noExif},
        kExitFailures,
-       "a.jpg\n×No Exif information\n",
+       "a.jpg\n×No Exif information\n0 changed, 1 failed, 0 unchanged\n",
        "",
        Language::kEnglish},
       {{"--lang=ja", noExif},
        kExitFailures,
-       "a.jpg\n×Exif情報がありません\n",
+       "a.jpg\n×Exif情報がありません\n変更 0 件、失敗 1 件、変更なし 0 件\n",
        "",
        Language::kJapanese},
       {{"--lang=EN", "--no-jpeg", "--no-raw", "--no-movie", noExif},
@@ -264,7 +291,7 @@ TEST_F(CliTest, LangChoosesTheLanguageOfTheLogAndTheMessages) {
        Language::kEnglish},
       {{"--lang", "en", "--lang", "ja", noExif},
        kExitFailures,
-       "a.jpg\n×Exif情報がありません\n",
+       "a.jpg\n×Exif情報がありません\n変更 0 件、失敗 1 件、変更なし 0 件\n",
        "",
        Language::kJapanese},
       {{"--lang", "fr", noExif},
@@ -388,16 +415,23 @@ TEST_F(CliTest, RawFilesOfBothKindsAndTheFlagsThatLeaveThemAlone) {
   for (const char* flag : {"--no-raw", "--no-cr2"}) {
     SCOPED_TRACE(flag);
     EXPECT_EQ(Run({"--no-backup", flag, jpeg, cr2, cr3, heic}), kExitOk);
-    EXPECT_EQ(OutLines().size(), 4u);
+    EXPECT_EQ(OutLines().size(), 6u);
     EXPECT_EQ(OutLines().at(0), "a.jpg");
-    EXPECT_EQ(OutLines().at(2), "f.heic");
+    EXPECT_EQ(OutLines().at(2), MessageText(Message::kNotAKind, {"b.CR2"}));
+    EXPECT_EQ(OutLines().at(3), MessageText(Message::kNotAKind, {"c.cr3"}));
+    EXPECT_EQ(OutLines().at(4), "f.heic");
+    // The second run finds both photos stamped already.
+    const bool first = std::string_view(flag) == "--no-raw";
+    EXPECT_EQ(AllOutLines().back(),
+              first ? test::SummaryLine(2, 0, 0) : test::SummaryLine(0, 0, 2));
   }
   // --no-jpeg leaves a camera's processed images alone, JPEG and HEIF both.
   const std::string heif = folder_.Write("e.HIF", test::MakeHeif());
   EXPECT_EQ(Run({"--no-backup", "--no-jpeg", jpeg, heif, cr2, cr3}), kExitOk);
-  EXPECT_EQ(OutLines().size(), 4u);
-  EXPECT_EQ(OutLines().at(2), "c.cr3");
-  EXPECT_TRUE(OutLines().at(3).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(3);
+  EXPECT_EQ(OutLines().size(), 6u);
+  EXPECT_EQ(OutLines().at(1), MessageText(Message::kNotAKind, {"e.HIF"}));
+  EXPECT_EQ(OutLines().at(4), "c.cr3");
+  EXPECT_TRUE(OutLines().at(5).ends_with(" -> 2008/10/30 17:03:40")) << OutLines().at(5);
 
   // A CR3 without its date fails with the raw reader's line, which counts as a failure.
   const std::string noDate =
@@ -522,7 +556,8 @@ TEST_F(CliTest, AStopEndsTheBatchAtASafePointWithTheSignalsStatus) {
   // One photo at a time, the stop comes while the first photo is about to be backed up: its
   // copy stops, it keeps its time, and the second is never started.
   EXPECT_EQ(RunCli({"--jobs", "1", first, second}, out, err_), kExitSignal + SIGTERM);
-  EXPECT_EQ(terminal.written, "first.jpg\n");
+  // The summary says the batch was stopped, with the photo whose backup stopped not counted.
+  EXPECT_EQ(terminal.written, "first.jpg\n" + test::SummaryLine(0, 0, 0, true) + "\n");
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(MtimeUtc(first), 1577930646);
   EXPECT_EQ(MtimeUtc(second), 1577930646);

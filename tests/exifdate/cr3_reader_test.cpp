@@ -88,7 +88,8 @@ std::vector<ReaderCase> LayoutCases() {
       Ok("63 boxes before CMT1", Minimal(Join({manyBoxes, cmt1}))),
       Ok("IFD0 away from the header", WithCmt1(farIfd.Bytes())),
       Ok("two DateTime entries", WithCmt1(twice.Bytes())),
-      Ok("a text cut by CMT1's end", WithCmt1(cut), "2008/10/30 17:03"),
+      // What is left of a cut text is no time to take.
+      Failed("a text cut by CMT1's end", WithCmt1(cut), kReadFailedLater),
       Ok("separators other than ':' stay", WithCmt1(Cmt1Tiff(true, "2008-10-30 17:03:40")),
          "2008-10-30 17:03:40"),
       Failed("no DateTime entry, II", WithCmt1(Cmt1Tiff(false, "", false)), kNoDateCr2),
@@ -192,10 +193,9 @@ std::vector<ReaderCase> OffsetCases() {
     const auto size = static_cast<std::uint32_t>(tiff.size());
     for (const std::uint32_t offset : {size, size + 8, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
       cases.push_back(Failed("IFD0 at " + std::to_string(offset) + order,
-                             WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, offset, big)), kCannotRead));
+                             WithCmt1(PatchedU32(tiff, kIfd0OffsetAt, offset, big)), kBadExif));
       cases.push_back(Failed("value offset " + std::to_string(offset) + order,
-                             WithCmt1(PatchedU32(tiff, kDateValueAt, offset, big)),
-                             kReadFailedLater));
+                             WithCmt1(PatchedU32(tiff, kDateValueAt, offset, big)), kBadExif));
     }
     // IFD0 at the last two bytes: its count is there, its entries are not.
     cases.push_back(Failed("IFD0 at CMT1's end" + order,

@@ -6,36 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/exif_fixtures.h"
 #include "support/heif_fixtures.h"
+#include "support/tool_output.h"
 
 namespace shotdater::test {
 namespace {
 
 #ifndef _WIN32
-// What the command writes to standard output; empty when it cannot be run.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-bool Installed(const char* tool) {
-  return !Output(std::string("command -v ") + tool).empty();
-}
-
-// The file type and the time as exiftool reads them: -s -s -s gives the values alone, one a
-// line, in the order asked. The time is IFD0's DateTime ("ModifyDate" to exiftool) where it is
-// there, else the original time.
+// The file type and the times as exiftool reads them: -s -s -s gives the values alone, one a
+// line, in the order asked: IFD0's DateTime ("ModifyDate" to exiftool), then the original time,
+// which is the one taken where it is there.
 std::string ExiftoolTime(const std::string& path) {
   return Output("exiftool -s -s -s -FileType -IFD0:ModifyDate -DateTimeOriginal '" + path +
                 "' 2>&1");
@@ -99,8 +84,7 @@ TEST(Fixtures, ExiftoolReadsTheSameTime) {
     EXPECT_EQ(ExiftoolTime(path), c.exiftool);
     const Outcome ours = ReadFromPath(c.reader, path);
     EXPECT_TRUE(ours.found);
-    const bool both = c.exiftool.find(kOther) != std::string::npos;
-    std::string text = both ? kOther : kShot;
+    std::string text = kShot;
     text[4] = text[7] = '/';
     EXPECT_EQ(ours.text, text);
   }
@@ -136,7 +120,7 @@ TEST(Fixtures, FilesOfRealEncoders) {
       {"JPEG, II, both times", "plain.jpg", "b.jpg",
        "-ExifByteOrder=II -ModifyDate='2011:03:11 14:46:18' "
        "-DateTimeOriginal='2008:10:30 17:03:40'",
-       &ReadJpegDate, "2011/03/11 14:46:18"},
+       &ReadJpegDate, "2008/10/30 17:03:40"},
       {"JPEG, MM, a DateTime of zeros", "plain.jpg", "c.jpg",
        "-ExifByteOrder=MM '-ModifyDate#=0000:00:00 00:00:00' "
        "-DateTimeOriginal='2008:10:30 17:03:40'",
@@ -145,7 +129,7 @@ TEST(Fixtures, FilesOfRealEncoders) {
        "-DateTimeOriginal='2008:10:30 17:03:40'", &ReadHeifDate, "2008/10/30 17:03:40"},
       {"HEIC, both times", "plain.heic", "e.heic",
        "-ModifyDate='2011:03:11 14:46:18' -DateTimeOriginal='2008:10:30 17:03:40'", &ReadHeifDate,
-       "2011/03/11 14:46:18"},
+       "2008/10/30 17:03:40"},
   };
   for (const auto& c : kFiles) {
     SCOPED_TRACE(c.name);
@@ -154,8 +138,9 @@ TEST(Fixtures, FilesOfRealEncoders) {
         Output("cp '" + dir + c.source + "' '" + path + "' && exiftool -q -overwrite_original " +
                c.tags + " '" + path + "' && echo written"),
         "written\n");
-    // exiftool's own reading, a DateTime of zeros passed over: the time it takes is ours.
-    std::string theirs = Output("exiftool -s -s -s -IFD0:ModifyDate -DateTimeOriginal '" + path +
+    // exiftool's own reading, the original time first, a time of zeros passed over: the time
+    // it takes is ours.
+    std::string theirs = Output("exiftool -s -s -s -DateTimeOriginal -IFD0:ModifyDate '" + path +
                                 "' | grep -v '^0000' | head -1");
     if (!theirs.empty()) theirs.pop_back();
     if (theirs.size() > 7) theirs[4] = theirs[7] = '/';

@@ -148,9 +148,9 @@ std::vector<ReaderCase> ItemCases() {
       Failed("the Exif item past the file",
              Join({parts.fileType, PatchedU32(meta, item2 + 8, fileSize), parts.media}),
              kCannotRead),
-      Failed("the Exif item longer than the file",
-             Join({parts.fileType, PatchedU32(meta, item2 + 12, fileSize), parts.media}),
-             kCannotRead),
+      // Read as far as the file goes: its date lies inside.
+      Ok("the Exif item longer than the file",
+         Join({parts.fileType, PatchedU32(meta, item2 + 12, fileSize), parts.media})),
       Failed("the Exif item's offset past the item", OffsetPastItem(), kNoExif),
       Failed("meta past the file", sized(0, static_cast<std::uint32_t>(meta.size() + 10000)),
              kCannotRead),
@@ -207,17 +207,24 @@ TEST(HeifReader, NoStreamIsTheFailedOpen) {
 }
 
 // The Exif item lies at the file's end: a file cut anywhere has lost some of it, which iloc
-// promises. Cut right after ftyp, the file is a whole file without meta.
+// promises, and what is left of the item is read as far as it goes: only the date's zero byte
+// lost, the date is read. Cut right after ftyp, the file is a whole file without meta.
 TEST(HeifReader, CutAtEveryByte) {
   for (const HeifLayout& layout :
        {HeifLayout{}, HeifLayout{.ilocVersion = 2, .offsetSize = 8, .lengthSize = 8}}) {
     const HeifParts parts = MakeHeifParts(layout);
     const Bytes whole = parts.Whole();
+    // The item's TIFF structure ends the file with IFD0's next-IFD offset and its texts: the
+    // maker's and the date.
+    const std::size_t kTexts = 4 + std::string("Camera").size() + 1 + std::string(kDate).size() + 1;
     for (std::size_t size = 0; size < whole.size(); ++size) {
       SCOPED_TRACE(testing::Message() << "cut to " << size << " bytes");
       const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-      const ReaderCase expected =
-          size == parts.fileType.size() ? Failed("", {}, kNoExif) : Failed("", {}, kCannotRead);
+      const ReaderCase expected = size == parts.fileType.size() ? Failed("", {}, kNoExif)
+                                  : size + 1 == whole.size()    ? Ok("", {})
+                                  : size + kTexts >= whole.size()
+                                      ? Failed("", {}, kReadFailedLater)  // the entries read
+                                      : Failed("", {}, kCannotRead);
       ExpectOutcome(expected, ReadFromMemory(&ReadHeifDate, cut));
       if (HasFailure()) return;
     }

@@ -91,16 +91,15 @@ std::vector<ReaderCase> TiffCases() {
       Ok("IFD0 away from the header, MM", JpegOf({JfifSegment(), ExifSegment(farBig)})),
       Failed("IFD0 past the segment, MM",
              JpegOf({JfifSegment(), ExifSegment(Patched32(big, kTiffIfd0OffsetAt, size, true))}),
-             kCannotRead),
+             kBadExif),
       Failed("IFD0 at 2^31, MM",
-             JpegOf({ExifSegment(Patched32(big, kTiffIfd0OffsetAt, 0x80000000u, true))}),
-             kCannotRead),
+             JpegOf({ExifSegment(Patched32(big, kTiffIfd0OffsetAt, 0x80000000u, true))}), kBadExif),
       Failed("the entries past the segment",
              JpegOf({ExifSegment(Bytes(big.begin(), big.begin() + 20))}), kCannotRead),
       Failed("the date past the segment, MM",
              JpegOf({JfifSegment(), ExifSegment(Patched32(big, kDateValueAt, size, true))}),
-             kReadFailedLater),
-      Failed("the date in the next segment", JpegOf({shortSegment}), kReadFailedLater),
+             kBadExif),
+      Failed("the date in the next segment", JpegOf({shortSegment}), kBadExif),
       Failed("no mark, magic 42 big-endian",
              JpegOf({JfifSegment(), ExifSegment(Join({Bytes{'X', 'Y', 0, 42},
                                                       Bytes(big.begin() + 4, big.end())}))}),
@@ -126,7 +125,9 @@ TEST(JpegReader, EveryCaseFromAFile) {
 }
 
 // An editor's file cut anywhere before the end of IFD0's entries cannot be read; cut later, the
-// date text ends with the file, or is whole, and the parse judges it.
+// date is read when the cut leaves all of its text, and the file could no longer be read when
+// the cut lies after the entries, before the text's end: what is left of a text ("2008:10:30
+// 17:0") is no time to take.
 TEST(JpegReader, CutAtEveryByte) {
   const Bytes tiff = Big();
   const Bytes whole = JpegOf({JfifSegment(), XmpSegment(), ExifSegment(tiff)});
@@ -137,13 +138,10 @@ TEST(JpegReader, CutAtEveryByte) {
     SCOPED_TRACE(testing::Message() << "cut to " << size << " bytes");
     const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
     const Outcome outcome = ReadFromMemory(&ReadJpegDate, cut);
-    if (size >= entriesEnd) {
-      // The separators are changed only in a text long enough to show them.
-      std::string text =
-          std::string("2008:10:30 17:03:40").substr(0, size > textStart ? size - textStart : 0);
-      if (text.size() > 5) text[4] = '/';
-      if (text.size() > 8) text[7] = '/';
-      ExpectOutcome(Ok("", {}, text), outcome);
+    if (size >= textStart + std::string(kDate).size()) {
+      ExpectOutcome(Ok("", {}, kDate), outcome);
+    } else if (size >= entriesEnd) {
+      ExpectOutcome(Failed("", {}, kReadFailedLater), outcome);
     } else {
       // Which line depends on where the cut lies: the walk, the header or the IFD.
       EXPECT_FALSE(outcome.found);

@@ -174,6 +174,15 @@ TEST(MovieReader, RulesInTheirOrder) {
        {.appleDate = "2020-01-02T03:04:05"},
        {},
        TDateTime{2020, 1, 2, 3, 4, 5}},
+      {"Apple's in the user data",
+       {.userDataDate = "2020-01-02T03:04:05+0900", .canonCmt1 = Cmt1Tiff(false)},
+       apple,
+       {}},
+      {"moov's own before the user data's",
+       {.appleDate = "2020-01-02T03:04:05+0900", .userDataDate = "2001-01-01T00:00:00Z"},
+       apple,
+       {}},
+      {"the user data's no date, the header", {.userDataDate = "soon"}, kRecorded, {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

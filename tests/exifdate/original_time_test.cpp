@@ -1,5 +1,6 @@
-// Which time every reader takes: IFD0's DateTime where it holds a date and time, else the Exif
-// IFD's DateTimeOriginal where that does; otherwise the lines as ever. The same table over the
+// Which time every reader takes: the Exif IFD's DateTimeOriginal where it holds a date and time
+// a file date can hold, else IFD0's DateTime where that does; otherwise the first of them there
+// is, or the lines as ever. The same table over the
 // JPEG, HEIF, CR2 and CR3 readers, in each byte order that the reader reads.
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ struct Reader {
   Bytes (*wrap)(const Bytes& tiff);  // the file around a TIFF structure
   bool bigEndian;
   const char* notFound;
+  // The line of an Exif IFD outside the structure: bad Exif, or for a CR2, whose offsets reach
+  // its first 2 GiB, a file cut short.
+  const char* outside;
 };
 
 Bytes AsJpeg(const Bytes& tiff) {
@@ -42,13 +46,13 @@ Bytes AsCr2(const Bytes& tiff) {
 }
 
 const Reader kReaders[] = {
-    {"JPEG II", &ReadJpegDate, &AsJpeg, false, kNoDateJpeg},
-    {"JPEG MM", &ReadJpegDate, &AsJpeg, true, kNoDateJpeg},
-    {"HEIF II", &ReadHeifDate, &AsHeif, false, kNoDateJpeg},
-    {"HEIF MM", &ReadHeifDate, &AsHeif, true, kNoDateJpeg},
-    {"CR2", &ReadCr2Date, &AsCr2, false, kNoDateCr2},
-    {"CR3 II", &ReadCr3Date, &AsCr3, false, kNoDateCr2},
-    {"CR3 MM", &ReadCr3Date, &AsCr3, true, kNoDateCr2},
+    {"JPEG II", &ReadJpegDate, &AsJpeg, false, kNoDateJpeg, kBadExif},
+    {"JPEG MM", &ReadJpegDate, &AsJpeg, true, kNoDateJpeg, kBadExif},
+    {"HEIF II", &ReadHeifDate, &AsHeif, false, kNoDateJpeg, kBadExif},
+    {"HEIF MM", &ReadHeifDate, &AsHeif, true, kNoDateJpeg, kBadExif},
+    {"CR2", &ReadCr2Date, &AsCr2, false, kNoDateCr2, kCannotRead},
+    {"CR3 II", &ReadCr3Date, &AsCr3, false, kNoDateCr2, kBadExif},
+    {"CR3 MM", &ReadCr3Date, &AsCr3, true, kNoDateCr2, kBadExif},
 };
 
 constexpr char kShot[] = "2008:10:30 17:03:40";
@@ -66,7 +70,13 @@ struct Row {
 const Row kRows[] = {
     {"DateTime alone", kShot, std::nullopt, "2008/10/30 17:03:40"},
     {"DateTimeOriginal alone", std::nullopt, kShot, "2008/10/30 17:03:40"},
-    {"both: DateTime wins", kOther, kShot, "2011/03/11 14:46:18"},
+    {"both: DateTimeOriginal wins", kOther, kShot, "2008/10/30 17:03:40"},
+    {"a DateTimeOriginal of zeros", kShot, kZeros, "2008/10/30 17:03:40"},
+    {"a DateTimeOriginal before 1980", kShot, "1979:12:31 23:59:59", "2008/10/30 17:03:40"},
+    {"a DateTime before 1980", "1970:01:01 00:03:27", kShot, "2008/10/30 17:03:40"},
+    {"a DateTime after 2107", "2108:01:01 00:00:00", std::nullopt, "2108/01/01 00:00:00"},
+    {"neither in 1980 to 2107: the first", "1970:01:01 00:03:27", "1975:05:05 10:00:00",
+     "1975/05/05 10:00:00"},
     {"a DateTime of zeros", kZeros, kShot, "2008/10/30 17:03:40"},
     {"a DateTime on day 00", "2008:10:00 17:03:40", kShot, "2008/10/30 17:03:40"},
     {"a blank DateTime", "    :  :     :  :  ", kShot, "2008/10/30 17:03:40"},
@@ -74,10 +84,11 @@ const Row kRows[] = {
     {"a DateTime of zeros, no Exif IFD", kZeros, std::nullopt, "0000/00/00 00:00:00"},
     {"both of zeros", kZeros, kZeros, "0000/00/00 00:00:00"},
     {"a DateTime of zeros, the Exif IFD outside", kZeros, kShot, "0000/00/00 00:00:00", true},
-    {"a date without a time in DateTime", "2008:10:30", kShot, "2008/10/30"},
+    {"a date without a time in DateTime", "2008:10:30", kShot, "2008/10/30 17:03:40"},
+    {"a date without a time alone", "2008:10:30", std::nullopt, "2008/10/30"},
     {"neither", std::nullopt, std::nullopt, nullptr},
-    {"a DateTimeOriginal of zeros alone", std::nullopt, kZeros, nullptr},
-    {"a DateTimeOriginal with - alone", std::nullopt, "2008-10-30 17:03:40", nullptr},
+    {"a DateTimeOriginal of zeros alone", std::nullopt, kZeros, "0000/00/00 00:00:00"},
+    {"a DateTimeOriginal with - alone", std::nullopt, "2008-10-30 17:03:40", "2008-10-30 17:03:40"},
     {"the Exif IFD outside", std::nullopt, kShot, nullptr, true},
 };
 
@@ -99,8 +110,9 @@ TEST(OriginalTime, EveryReaderTakesTheSameTime) {
                               .dateTime = row.dateTime,
                               .original = row.original};
       const Bytes tiff = row.exifIfdOutside ? WithExifIfdOutside(layout) : ExifTiff(layout);
-      const ReaderCase expected = row.text != nullptr ? ReaderCase{"", {}, "", row.text}
-                                                      : ReaderCase{"", {}, reader.notFound, ""};
+      const ReaderCase expected = row.text != nullptr  ? ReaderCase{"", {}, "", row.text}
+                                  : row.exifIfdOutside ? ReaderCase{"", {}, reader.outside, ""}
+                                                       : ReaderCase{"", {}, reader.notFound, ""};
       ExpectOutcome(expected, ReadFromMemory(reader.read, reader.wrap(tiff)));
     }
   }

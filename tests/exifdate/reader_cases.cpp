@@ -170,7 +170,7 @@ std::vector<ReaderCase> JpegStepCases() {
       Failed("ends inside the entry count", Truncated(jpeg, 21), kCannotRead),
       Failed("ends inside the first entry", Truncated(jpeg, 33), kCannotRead),
       Failed("entry count 0", Patched(jpeg, 20, {0, 0}), kNoDateJpeg),
-      Failed("date position 2^31", PatchedU32(jpeg, kJpegValueAt, 0x7FFFFFF4), kReadFailedLater),
+      Failed("date position 2^31", PatchedU32(jpeg, kJpegValueAt, 0x7FFFFFF4), kBadExif),
   };
 }
 
@@ -192,7 +192,7 @@ std::vector<ReaderCase> Cr2StepCases() {
       Failed("ends inside the entry count", Truncated(cr2, 17), kCannotRead),
       Failed("ends inside the first entry", Truncated(cr2, 29), kCannotRead),
       Failed("entry count 0", Patched(cr2, 16, {0, 0}), kNoDateCr2),
-      Failed("date position 2^31", PatchedU32(cr2, kCr2ValueAt, 0x80000000), kReadFailedLater),
+      Failed("date position 2^31", PatchedU32(cr2, kCr2ValueAt, 0x80000000), kBadExif),
   };
 }
 
@@ -239,7 +239,7 @@ std::vector<ReaderCase> ByteOrderCases(Kind kind) {
   w.U16(1).U8(0x01).U8(0x32).U16(kAsciiType).U32(20).U32(ValueFor(kind, IfdStart(kind) + 14));
   w.Text("2008:10:30 17:03:40").U8(0);
   cases.push_back(kind == Kind::kJpeg
-                      ? Failed("MM header, little-endian fields", Sealed(kind, w), kCannotRead)
+                      ? Failed("MM header, little-endian fields", Sealed(kind, w), kBadExif)
                       : Failed("MM header, little-endian fields", w.Bytes(), kNoDateCr2));
   return cases;
 }
@@ -331,8 +331,11 @@ std::vector<ReaderCase> DateTextCases(Kind kind) {
   };
   std::vector<ReaderCase> cases;
   for (const Text& t : texts) {
-    // A JPEG's text must begin inside its Exif segment, which here ends with the file.
+    // A JPEG's text must begin inside its Exif segment, which here ends with the file; a CR2's
+    // file ends before its text.
     if (kind == Kind::kJpeg && t.raw.empty()) {
+      cases.push_back(Failed("text " + t.name, WithDateText(kind, t.raw), kBadExif));
+    } else if (t.raw.empty()) {
       cases.push_back(Failed("text " + t.name, WithDateText(kind, t.raw), kReadFailedLater));
     } else {
       cases.push_back(Ok("text " + t.name, WithDateText(kind, t.raw), t.text));
@@ -350,26 +353,26 @@ std::vector<ReaderCase> PositionCases(Kind kind) {
 
   std::vector<ReaderCase> cases = {
       Ok("value offset 0", at(0), "II*"),
-      Failed("position 2^31", at(0x80000000 - jpeg), kReadFailedLater),
-      Failed("position -1", at(0xFFFFFFFF - jpeg), kReadFailedLater),
-      Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), kReadFailedLater),
+      Failed("position 2^31", at(0x80000000 - jpeg), kBadExif),
+      Failed("position -1", at(0xFFFFFFFF - jpeg), kBadExif),
+      Failed("value offset 0xFFFFFFFF", at(0xFFFFFFFF), kBadExif),
   };
   if (kind == Kind::kCr2) {
-    // The file ends, but a CR2's offsets reach its first 2 GiB.
-    cases.push_back(Ok("value offset at the end", at(size), ""));
-    cases.push_back(Ok("value offset past the end", at(size + 1000), ""));
-    cases.push_back(Ok("position 2^31 - 1", at(0x7FFFFFFF), ""));
+    // A CR2's offsets reach its first 2 GiB: past the file's end, the text could not be read.
+    cases.push_back(Failed("value offset at the end", at(size), kReadFailedLater));
+    cases.push_back(Failed("value offset past the end", at(size + 1000), kReadFailedLater));
+    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF), kReadFailedLater));
   } else {
     // A JPEG's offsets reach the end of its Exif segment, here the end of the file.
-    cases.push_back(Failed("value offset at the end", at(ValueFor(kind, size)), kReadFailedLater));
+    // Outside the segment: bad Exif.
+    cases.push_back(Failed("value offset at the end", at(ValueFor(kind, size)), kBadExif));
     cases.push_back(Ok("value offset at the last byte", at(ValueFor(kind, size - 1)), ""));
-    cases.push_back(
-        Failed("value offset past the end", at(ValueFor(kind, size + 1000)), kReadFailedLater));
-    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF - jpeg), kReadFailedLater));
+    cases.push_back(Failed("value offset past the end", at(ValueFor(kind, size + 1000)), kBadExif));
+    cases.push_back(Failed("position 2^31 - 1", at(0x7FFFFFFF - jpeg), kBadExif));
     // Offsets that once wrapped past 2^32 into the file's start.
     for (std::uint32_t i = 0; i < 12; ++i) {
       cases.push_back(
-          Failed("value offset " + Hex(0xFFFFFFF4u + i), at(0xFFFFFFF4u + i), kReadFailedLater));
+          Failed("value offset " + Hex(0xFFFFFFF4u + i), at(0xFFFFFFF4u + i), kBadExif));
     }
   }
   for (std::uint32_t position : {4090u, 9000u}) {

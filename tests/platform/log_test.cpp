@@ -27,7 +27,7 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
     LineKind kind;
   };
   using enum LineKind;
-  const std::array<Case, 33> cases{{
+  const std::array<Case, 37> cases{{
       {Message::kFileName, {"IMG_0001.JPG"}, "IMG_0001.JPG", "IMG_0001.JPG", kPlain},
       {Message::kFolderSearched, {"/photos/"}, "/photos/を検索", "Searching /photos/", kPlain},
       {Message::kWarnNoKind,
@@ -61,6 +61,10 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
        kFailure},
       {Message::kNotRaw, {}, "×RAWデータではありません", "×Not RAW data", kFailure},
       {Message::kNotHeif, {}, "×HEIFではありません", "×Not a HEIF file", kFailure},
+      {Message::kNotTiff, {}, "×TIFFではありません", "×Not a TIFF file", kFailure},
+      {Message::kNotPng, {}, "×PNGではありません", "×Not a PNG file", kFailure},
+      {Message::kNotWebp, {}, "×WebPではありません", "×Not a WebP file", kFailure},
+      {Message::kNotJxl, {}, "×JPEG XLではありません", "×Not a JPEG XL file", kFailure},
       {Message::kNotMovie, {}, "×動画ファイルではありません", "×Not a movie file", kFailure},
       {Message::kBackupFailed,
        {},
@@ -103,13 +107,13 @@ TEST(LogTest, EveryMessageHasItsTextsAndKind) {
       {Message::kCaptionSubDir, {}, "サブディレクトリも検索", "Search subfolders", kPlain},
       {Message::kCaptionJpg,
        {},
-       "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
-       "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)",
+       "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
+       "Change image files (JPEG,HEIF,PNG,TIFF…)",
        kPlain},
       {Message::kCaptionRaw,
        {},
-       "RAWファイル(*.CR2,*.CR3)を変更",
-       "Change RAW files (*.CR2,*.CR3)",
+       "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+       "Change RAW files (CR2,CR3,NEF,ARW…)",
        kPlain},
       {Message::kCaptionMovie,
        {},

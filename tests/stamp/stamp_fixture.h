@@ -27,7 +27,7 @@ inline bool Stamp(const std::string& path, const std::string& text, bool backup,
   EXPECT_NE(photo, nullptr) << path;
   if (photo == nullptr) return false;
   return StampFileDate(*photo, ShotTimeOfText(text), backup ? BackupName(path) : std::string(),
-                       log);
+                       log) != Stamped::kEnded;
 }
 
 class StampTest : public ::testing::Test {

@@ -36,8 +36,12 @@ TEST(BackupName, ReplacesTheExtensionDotAndKeepsItsCase) {
     const char* path;
     const char* backup;
   };
-  const std::array<Case, 9> cases{{
+  const std::array<Case, 13> cases{{
       {"IMG_0001.JPG", "IMG_0001_JPG.bak"},
+      {"IMG_0001.NEF", "IMG_0001_NEF.bak"},
+      {"DSCF0001.RAF", "DSCF0001_RAF.bak"},
+      {"B0000001.3FR", "B0000001_3FR.bak"},
+      {"edit/photo.jxl", "edit/photo_jxl.bak"},
       {"IMG_0001.CR3", "IMG_0001_CR3.bak"},
       {"IMG_0001.HIF", "IMG_0001_HIF.bak"},
       {"phone/IMG_1234.heic", "phone/IMG_1234_heic.bak"},
@@ -159,7 +163,7 @@ TEST_F(StampTest, AnExactInstantIsStampedAsItIsAndShownInLocalTime) {
     time.instant = c.instant;
     const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(photo_);
     ASSERT_NE(photo, nullptr);
-    EXPECT_TRUE(StampFileDate(*photo, time, "", log_));
+    EXPECT_NE(StampFileDate(*photo, time, "", log_), Stamped::kEnded);
     EXPECT_EQ(log_.lines, c.lines);
     EXPECT_EQ(MtimeUtc(photo_), c.stamped);
   }

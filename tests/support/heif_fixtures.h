@@ -30,6 +30,8 @@ struct HeifLayout {
   enum class Prefix { kSkippedIdentifier, kIdentifier, kNone } prefix = Prefix::kSkippedIdentifier;
   Bytes tiff = ExifTiff({.bigEndian = true});
   std::size_t imageSize = 3000;
+  // An XMP packet: a third item, of type "mime", at the end of mdat; none when empty.
+  std::string xmp = "";
 };
 
 // The parts of a HEIF file, so that tests can break one of them.
@@ -81,26 +83,30 @@ inline HeifParts MakeHeifParts(const HeifLayout& layout = {}) {
     OrderWriter w(true);
     id(w, item, layout.infeVersion >= 3);
     w.U16(0).Text(type).U8(0);
+    if (type == "mime") w.Text("application/rdf+xml").U8(0);
     return FullBox("infe", layout.infeVersion, w.Bytes());
   };
+  const bool withXmp = !layout.xmp.empty();
+  const std::uint32_t itemCount = withXmp ? 3 : 2;
   // The meta box with the two items at the given places.
-  const auto meta = [&](std::uint64_t imageAt, std::uint64_t exifAt) {
+  const auto meta = [&](std::uint64_t imageAt, std::uint64_t exifAt, std::uint64_t xmpAt) {
     OrderWriter items(true);
     if (layout.iinfVersion == 0) {
-      items.U16(2);
+      items.U16(static_cast<std::uint16_t>(itemCount));
     } else {
-      items.U32(2);
+      items.U32(itemCount);
     }
     items.Append(infe(1, "hvc1")).Append(infe(2, "Exif"));
+    if (withXmp) items.Append(infe(3, "mime"));
 
     OrderWriter location(true);
     location.U8(static_cast<std::uint8_t>(layout.offsetSize << 4 | layout.lengthSize));
     location.U8(static_cast<std::uint8_t>(layout.baseOffsetSize << 4 |
                                           (layout.ilocVersion >= 1 ? layout.indexSize : 0)));
     if (layout.ilocVersion < 2) {
-      location.U16(2);
+      location.U16(static_cast<std::uint16_t>(itemCount));
     } else {
-      location.U32(2);
+      location.U32(itemCount);
     }
     const auto item = [&](std::uint32_t item, bool fromItemData, std::uint64_t at,
                           std::uint64_t length) {
@@ -117,6 +123,7 @@ inline HeifParts MakeHeifParts(const HeifLayout& layout = {}) {
     };
     item(1, false, imageAt, image.size());
     item(2, inItemData, exifAt, layout.lengthSize == 0 ? 0 : exif.size());
+    if (withXmp) item(3, false, xmpAt, layout.xmp.size());
 
     OrderWriter handler(true);
     handler.U32(0).Text("pict").U32(0).U32(0).U32(0).U8(0);
@@ -131,7 +138,7 @@ inline HeifParts MakeHeifParts(const HeifLayout& layout = {}) {
   HeifParts parts;
   parts.fileType = Box("ftyp", fileType.Bytes());
   // The places depend on meta's size, which does not depend on them.
-  const std::uint64_t mediaAt = parts.fileType.size() + meta(0, 0).size() + 8;
+  const std::uint64_t mediaAt = parts.fileType.size() + meta(0, 0, 0).size() + 8;
   std::uint64_t imageAt = mediaAt;
   std::uint64_t exifAt = 0;  // within idat
   Bytes media = image;
@@ -143,7 +150,9 @@ inline HeifParts MakeHeifParts(const HeifLayout& layout = {}) {
     imageAt = mediaAt + exif.size();
     media = Join({exif, image});
   }
-  parts.meta = meta(imageAt, exifAt);
+  const std::uint64_t xmpAt = mediaAt + media.size();
+  if (withXmp) media = Join({media, Bytes(layout.xmp.begin(), layout.xmp.end())});
+  parts.meta = meta(imageAt, exifAt, xmpAt);
   parts.media = Box("mdat", media);
   return parts;
 }

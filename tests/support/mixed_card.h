@@ -16,6 +16,7 @@
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/summary_line.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"
 
@@ -25,6 +26,10 @@ inline constexpr std::int64_t kMixedCardOldUtc = 1577930646;  // 2020-01-02 02:0
 
 inline Bytes Patched(Bytes bytes, std::size_t at, std::initializer_list<std::uint8_t> patch) {
   for (const std::uint8_t b : patch) bytes.at(at++) = b;
+  return bytes;
+}
+inline Bytes Truncated(Bytes bytes, std::size_t size) {
+  bytes.resize(size);
   return bytes;
 }
 
@@ -41,7 +46,8 @@ inline std::vector<std::string> WriteMixedCard(const TempFolder& folder, const s
       {"phone.HEIC", MakeHeif()},
       {"badexif.jpg", Patched(MakeJpeg(), 12, {'X', 'Y', 0, 42})},
       {"nodate.jpg", Patched(MakeJpeg(), 20, {0, 0})},
-      {"later.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
+      {"later.jpg", Truncated(MakeJpeg(), 43)},  // the date's text cut by the file's end
+      {"outside.jpg", Patched(MakeJpeg(), 30, {0xF4, 0xFF, 0xFF, 0x7F})},
       {"nodate.cr2", Patched(MakeCr2(), 16, {0, 0})},
       {"notraw.CR2", Patched(MakeCr2(), 8, {'c', 'r'})},
       {"zero.jpg", MakeJpeg("0000:00:00 00:00:00")},
@@ -110,7 +116,8 @@ inline std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // A Japanese log of the card as the English one must read: each of the card's lines in English,
-// "<folder>を検索" as "Searching <folder>", every other line (names, times) as it is.
+// "<folder>を検索" as "Searching <folder>", the summary with its counts, every other line (names,
+// times) as it is.
 inline std::vector<std::string> InEnglish(const std::vector<std::string>& japanese) {
   constexpr std::string_view kSearched = "を検索";
   std::vector<std::string> english;
@@ -122,6 +129,7 @@ inline std::vector<std::string> InEnglish(const std::vector<std::string>& japane
     if (line.ends_with(kSearched)) {
       translated = "Searching " + line.substr(0, line.size() - kSearched.size());
     }
+    if (const std::optional<std::string> summary = SummaryInEnglish(line)) translated = *summary;
     english.push_back(translated);
   }
   return english;

@@ -27,11 +27,12 @@ struct MovieLayout {
   std::uint8_t headerVersion = 0;
   std::uint64_t created = kRecorded1904;  // mvhd's creation time; none without a header
   bool withHeader = true;
-  std::optional<std::string> appleDate = {};  // com.apple.quicktime.creationdate
-  bool isoMeta = false;                       // "meta" as a full box, as MP4 writes it
-  std::optional<Bytes> canonCmt1 = {};        // Canon's box with this CMT1 content
-  std::size_t movieData = 1000;               // the size of mdat's content
-  bool lastBoxToEnd = false;                  // the last top-level box with size 0
+  std::optional<std::string> appleDate = {};     // com.apple.quicktime.creationdate
+  bool isoMeta = false;                          // "meta" as a full box, as MP4 writes it
+  std::optional<std::string> userDataDate = {};  // the same keys in "udta"'s "meta"
+  std::optional<Bytes> canonCmt1 = {};           // Canon's box with this CMT1 content
+  std::size_t movieData = 1000;                  // the size of mdat's content
+  bool lastBoxToEnd = false;                     // the last top-level box with size 0
   std::string_view brand = "isom";
 };
 
@@ -90,6 +91,10 @@ inline Bytes MovieBox(const MovieLayout& layout) {
                                Join({FullBox("tkhd", 0, Filler(80, 0)),
                                      Box("mdia", Box("free", Filler(2000), f), f)}),
                                f)});
+  if (layout.userDataDate) {
+    content = Join({content, Box("udta", Join({Box("free", Filler(20, 0)),
+                                               AppleMeta(*layout.userDataDate, true)}))});
+  }
   if (layout.appleDate) content = Join({content, AppleMeta(*layout.appleDate, layout.isoMeta)});
   return content;
 }

@@ -4,14 +4,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QFont>
+#include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "app/qt/log_widget.h"
 #include "app/run_guarded.h"
 
 namespace shotdater {
@@ -52,7 +56,7 @@ TformMain::TformMain(std::string settingsPath, QWidget* parent)
     : QWidget(parent),
       MainForm(std::move(settingsPath)),
       btnExit(new QPushButton(this)),
-      status(new QPlainTextEdit(this)),
+      status(new TLogView(this)),
       checkSubDir(new QCheckBox(this)),
       checkCR2(new QCheckBox(this)),
       checkBackup(new QCheckBox(this)),
@@ -81,20 +85,20 @@ void TformMain::BuildControls() {
       button->setText(FromUtf8(DesignText(design.control)));
     }
   }
-  connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+  connect(btnExit, &QPushButton::clicked, this, [this] {
+    if (btnExitClick()) close();
+  });
 
   status->setPlainText(FromUtf8(DesignText(Control::kStatus)));
-  status->setReadOnly(true);
-  // Read-only, yet reachable by Tab and scrollable from the keyboard.
-  status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  status->setTabChangesFocus(true);
-  status->setLineWrapMode(QPlainTextEdit::NoWrap);
   status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  status->setUndoRedoEnabled(false);
   // Drops onto the log go to the window like drops anywhere else.
   status->setAcceptDrops(false);
   status->viewport()->setAcceptDrops(false);
+  status->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(status, &QWidget::customContextMenuRequested, this, &TformMain::ShowLogMenu);
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  connect(save, &QShortcut::activated, this, [this] { SaveLogClick(); });
 
   // The design's widths assume a narrower font than a Japanese desktop font at this height.
   for (const ControlDesign& design : kDesign) {
@@ -136,6 +140,42 @@ QCheckBox* TformMain::Box(Control box) const {
   }
 }
 
+void TformMain::ShowLogMenu(const QPoint& at) {
+  // Copy and Select All in Qt's own words (its translations give them in Japanese), as a text
+  // box's menu has them; then the save.
+  QMenu menu;
+  QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(status->HasSelection());
+  connect(copy, &QAction::triggered, status, &TLogView::CopySelection);
+  QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(status->LineCount() > 0);
+  connect(all, &QAction::triggered, status, &TLogView::SelectAll);
+  menu.addSeparator();
+  QAction* save = menu.addAction(FromUtf8(MessageText(Message::kMenuSaveLog)));
+  connect(save, &QAction::triggered, this, [this] { SaveLogClick(); });
+  menu.exec(status->viewport()->mapToGlobal(at));
+}
+
+void TformMain::SetText(Control control, const std::string& text) {
+  if (auto* button = qobject_cast<QAbstractButton*>(Widget(control))) {
+    button->setText(FromUtf8(text));
+  }
+}
+
+std::optional<std::string> TformMain::AskSaveLogPath() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, FromUtf8(MessageText(Message::kSaveLogTitle)), QStringLiteral("shotdater-log.txt"),
+      FromUtf8(MessageText(Message::kSaveLogFilter)));
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
+
+std::string TformMain::LogText() const {
+  return status->Store().Text("\n");
+}
+
 void TformMain::SetCaption(const std::string& caption) {
   setWindowTitle(FromUtf8(caption));
 }
@@ -165,30 +205,19 @@ void TformMain::AcceptDrops() {
 }
 
 void TformMain::ClearLogText() {
-  status->clear();
+  status->Clear();
 }
 
 void TformMain::AppendLogText(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << FromUtf8(line);
-  // The edit would follow its end by itself whenever its last line shows; the view is the
-  // log view's to move.
-  QScrollBar* vertical = status->verticalScrollBar();
-  QScrollBar* horizontal = status->horizontalScrollBar();
-  const int top = vertical->value();
-  const int left = horizontal->value();
-  status->appendPlainText(text.join(QChar('\n')));
-  vertical->setValue(top);
-  horizontal->setValue(left);
+  status->Append(lines);
 }
 
 bool TformMain::LogAtEnd() const {
-  const QScrollBar* vertical = status->verticalScrollBar();
-  return vertical->value() >= vertical->maximum();
+  return status->AtEnd();
 }
 
 void TformMain::ScrollLogToEnd() {
-  status->verticalScrollBar()->setValue(status->verticalScrollBar()->maximum());
+  status->ScrollToEnd();
 }
 
 void TformMain::PaintNow() {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/qt/log_widget.h"
 #include "app/settings.h"
 
 class QCheckBox;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace shotdater {
@@ -30,7 +30,7 @@ class TformMain : public QWidget, public MainForm {
 
   // The controls, in the order of the design.
   QPushButton* btnExit;
-  QPlainTextEdit* status;
+  TLogView* status;
   QCheckBox* checkSubDir;
   QCheckBox* checkCR2;
   QCheckBox* checkBackup;
@@ -56,6 +56,9 @@ class TformMain : public QWidget, public MainForm {
   void EndProgram() override;
   void ProcessMessages() override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
+  void SetText(Control control, const std::string& text) override;
+  std::optional<std::string> AskSaveLogPath() override;
+  std::string LogText() const override;
 
   // LogFace
   void ClearLogText() override;
@@ -76,6 +79,8 @@ class TformMain : public QWidget, public MainForm {
   QWidget* Widget(Control control) const;
   QCheckBox* Box(Control box) const;
   void BuildControls();
+  // The log's menu: the edit's own (copy, select all) and the save.
+  void ShowLogMenu(const QPoint& at);
   void PlaceAfterTheWindowManager();
   void MoveFrame(ScreenPoint frame);
   // Moves the frame there, or onto the nearest screen when its title bar would be out of reach.

@@ -4,12 +4,15 @@
 
 #include "app/win32/form_main.h"
 
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "app/win32/design_font.h"
+#include "platform/win32/wide_string.h"
 
 namespace shotdater {
 
@@ -72,6 +75,42 @@ SCROLLINFO VerticalScroll(HWND edit) {
 }
 
 }  // namespace
+
+void TformMain::SetText(Control control, const std::string& text) {
+  SetWindowTextW(Window(control), win32::DisplayText(text).c_str());
+}
+
+std::optional<std::string> TformMain::AskSaveLogPath() {
+  std::wstring file(32768, L'\0');
+  const std::wstring suggested = L"shotdater-log.txt";
+  std::copy(suggested.begin(), suggested.end(), file.begin());
+  // The filter: its text and its pattern, each ended by a zero, and one more at the end.
+  std::wstring filter = win32::DisplayText(MessageText(Message::kSaveLogFilter));
+  filter += L'\0';
+  filter += L"*.txt";
+  filter += L'\0';
+  const std::wstring title = win32::DisplayText(MessageText(Message::kSaveLogTitle));
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = handle_;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = L"txt";
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  return win32::ToUtf8(file);
+}
+
+std::string TformMain::LogText() const {
+  const int length = GetWindowTextLengthW(status);
+  if (length == 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(status, text.data(), length + 1)));
+  return win32::ToUtf8(text) + "\r\n";
+}
 
 void TformMain::SetCaption(const std::string& caption) {
   SetWindowTextW(handle_, win32::DisplayText(caption).c_str());

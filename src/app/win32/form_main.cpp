@@ -3,6 +3,7 @@
 #include "app/win32/form_main.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +42,10 @@ struct ControlClass {
 };
 
 constexpr int kIdExit = 100;
+// The log's menu.
+constexpr int kIdCopy = 200;
+constexpr int kIdSelectAll = 201;
+constexpr int kIdSaveLog = 202;
 constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
 constexpr std::array<ControlClass, kDesign.size()> kControls = {{
@@ -67,6 +72,11 @@ const ControlClass& ClassOf(Control control) {
 // text to do so.
 LRESULT CALLBACK LogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto inherited = reinterpret_cast<WNDPROC>(GetPropW(window, L"Shotdater.LogProc"));
+  // The edit's own menu is in the system's language and has no save: the window shows its own.
+  if (message == WM_CONTEXTMENU) {
+    return SendMessageW(GetParent(window), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                        lParam);
+  }
   const LRESULT result = CallWindowProcW(inherited, window, message, wParam, lParam);
   if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL);
   if (message == WM_NCDESTROY) RemovePropW(window, L"Shotdater.LogProc");
@@ -197,9 +207,21 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kIdExit && HIWORD(wParam) == BN_CLICKED) {
-        SendMessageW(handle_, WM_CLOSE, 0, 0);
+        if (btnExitClick()) SendMessageW(handle_, WM_CLOSE, 0, 0);
+      } else if (LOWORD(wParam) == kIdCopy) {
+        SendMessageW(status, WM_COPY, 0, 0);
+      } else if (LOWORD(wParam) == kIdSelectAll) {
+        SendMessageW(status, EM_SETSEL, 0, -1);
+      } else if (LOWORD(wParam) == kIdSaveLog) {
+        SaveLogClick();
       }
       return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == status) {
+        ShowLogMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (FormClose()) DestroyWindow(handle_);
       return 0;
@@ -267,8 +289,38 @@ void TformMain::RestoreFocus() {
   if (focus_ != nullptr) SetFocus(focus_);
 }
 
+void TformMain::ShowLogMenu(POINT at) {
+  if (at.x == -1 && at.y == -1) {
+    // From the keyboard (Shift+F10, the menu key): at the log's top-left corner.
+    at = {0, 0};
+    ClientToScreen(status, &at);
+  }
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto add = [menu](UINT flags, int id, Message text) {
+    AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(id),
+                win32::DisplayText(MessageText(text)).c_str());
+  };
+  add(start == end ? MF_GRAYED : 0, kIdCopy, Message::kMenuCopy);
+  add(GetWindowTextLengthW(status) == 0 ? MF_GRAYED : 0, kIdSelectAll, Message::kMenuSelectAll);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(0, kIdSaveLog, Message::kMenuSaveLog);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle_,
+                 nullptr);
+  DestroyMenu(menu);
+}
+
 bool TformMain::TranslateDialogMessage(MSG& message) {
   if (handle_ == nullptr) return false;
+  // Ctrl+S saves the log, wherever the focus is in the window.
+  if (message.message == WM_KEYDOWN && message.wParam == 'S' && GetKeyState(VK_CONTROL) < 0 &&
+      GetKeyState(VK_MENU) >= 0 && (message.hwnd == handle_ || IsChild(handle_, message.hwnd))) {
+    SaveLogClick();
+    return true;
+  }
   return ::IsDialogMessageW(handle_, &message) != 0;
 }
 

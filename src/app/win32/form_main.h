@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class TformMain : public MainForm {
   void EndProgram() override;
   void ProcessMessages() override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
+  void SetText(Control control, const std::string& text) override;
+  std::optional<std::string> AskSaveLogPath() override;
+  std::string LogText() const override;
 
   // LogFace
   void ClearLogText() override;
@@ -70,6 +74,8 @@ class TformMain : public MainForm {
   void CreateControls();
   HWND Window(Control control) const;
   void RestoreFocus();
+  // The log's menu at a point of the screen (-1, -1: under the log's caret, from the keyboard).
+  void ShowLogMenu(POINT at);
 
   HWND handle_ = nullptr;
   HFONT font_ = nullptr;

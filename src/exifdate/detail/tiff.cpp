@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <utility>
 
+#include "platform/calendar.h"
+#include "platform/date_parse.h"
+#include "platform/local_time.h"
 #include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
@@ -17,68 +20,51 @@ constexpr std::uint16_t kExifIfdTag = 0x8769;
 constexpr std::uint16_t kDateTimeOriginalTag = 0x9003;
 constexpr std::int64_t kEntrySize = 12;
 
-struct ExifIfd {
+// The entries of one IFD that the step looks at, the first of each tag: where their values lie.
+// Of an entry only the last four bytes are used, always as an offset, whatever its type and
+// count say.
+struct Named {
   bool named = false;
   std::uint32_t at = 0;
+  std::uint32_t count = 0;
 };
 
-// The entries of one IFD, looked at one after another. Tag, type and count are read from each
-// entry; of the entry a reader wants only the last four bytes are used, always as an offset,
-// whatever its type and count say. The Exif IFD's offset is noted on the way, wherever it lies.
-class IfdEntries {
- public:
-  IfdEntries(ReadStream& tiff, ByteOrder order) : tiff_(tiff), order_(order) {}
+enum class Scan { kRead, kCut, kNoCount };
 
-  // Reads the entry count of the IFD at the offset; false when it cannot be read.
-  bool Open(std::uint32_t at) {
-    std::array<std::uint8_t, 2> count;
-    if (!tiff_.Seek(at) || !tiff_.ReadRecord(count.data(), count.size())) return false;
-    count_ = Get16(order_, count.data());
-    entries_ = static_cast<std::int64_t>(at) + 2;
-    return true;
-  }
-
-  enum class Scan { kFound, kNotFound, kShortRead };
-  // Reads on from the entry after the last one read, up to the first with the tag.
-  Scan FindNext(std::uint16_t tag, std::uint32_t& value) {
-    std::array<std::uint8_t, kEntrySize> entry;
-    while (next_ < count_) {
-      if (!tiff_.Seek(entries_ + kEntrySize * next_) ||
-          !tiff_.ReadRecord(entry.data(), entry.size()))
-        return Scan::kShortRead;
-      ++next_;
-      const std::uint16_t entryTag = Get16(order_, entry.data());
-      const std::uint32_t entryValue = Get32(order_, entry.data() + 8);
-      if (entryTag == kExifIfdTag && !exifIfd.named) exifIfd = {true, entryValue};
-      if (entryTag == tag) {
-        value = entryValue;
-        return Scan::kFound;
-      }
+// Reads the IFD's count and every entry up to it, or up to where the structure ends.
+Scan ScanIfd(ReadStream& tiff, ByteOrder order, std::uint32_t at,
+             std::initializer_list<std::pair<std::uint16_t, Named*>> wanted) {
+  std::array<std::uint8_t, kEntrySize> entry;
+  if (!tiff.Seek(at) || !tiff.ReadRecord(entry.data(), 2)) return Scan::kNoCount;
+  const unsigned count = Get16(order, entry.data());
+  const std::int64_t entries = static_cast<std::int64_t>(at) + 2;
+  for (unsigned i = 0; i < count; ++i) {
+    if (!tiff.Seek(entries + kEntrySize * i) || !tiff.ReadRecord(entry.data(), entry.size()))
+      return Scan::kCut;
+    const std::uint16_t tag = Get16(order, entry.data());
+    for (const auto& [wantedTag, named] : wanted) {
+      if (tag == wantedTag && !named->named)
+        *named = {true, Get32(order, entry.data() + 8), Get32(order, entry.data() + 4)};
     }
-    return Scan::kNotFound;
   }
-
-  // Where the Exif IFD lies, when an entry read so far named it.
-  ExifIfd exifIfd;
-
- private:
-  ReadStream& tiff_;
-  ByteOrder order_;
-  std::int64_t entries_ = 0;
-  unsigned count_ = 0;
-  unsigned next_ = 0;
-};
+  return Scan::kRead;
+}
 
 // Copies bytes up to a zero byte, the end of the structure or kDateTextMax of them, then turns
 // the date separators ":" at index 4 and 7 into "/". Whether the text is a date at all is left
-// to the parse that follows.
-void ReadDateText(ReadStream& tiff, DateText& dateText) {
+// to the parse that follows. False when the structure ended inside the text: what is there of
+// it is no time to take ("2008:10:30 17:0" would read as 17:00).
+bool ReadDateText(ReadStream& tiff, DateText& dateText) {
   std::array<char, kDateTextMax> bytes;
   std::size_t size = 0;
+  bool whole = true;
   while (size < bytes.size()) {
     char* const from = bytes.data() + size;
     const std::size_t count = tiff.ReadSome(from, bytes.size() - size);
-    if (count == 0) break;  // the end, or a read error
+    if (count == 0) {  // the end, or a read error
+      whole = false;
+      break;
+    }
     char* const end = std::find(from, from + count, '\0');
     size += static_cast<std::size_t>(end - from);
     if (end != from + count) break;
@@ -86,36 +72,38 @@ void ReadDateText(ReadStream& tiff, DateText& dateText) {
   dateText.assign(bytes.data(), size);
   if (dateText.size() > 5 && dateText[4] == ':') dateText[4] = '/';
   if (dateText.size() > 8 && dateText[7] == ':') dateText[7] = '/';
+  return whole;
 }
 
-// The text parsed, when it is a date the stamping step can set: a date, with or without its
-// time. A time alone parses too, yet names no day.
-std::optional<ShotTime> DateAndTime(DateText text) {
-  if (text.find('/') == DateText::npos) return std::nullopt;
-  ShotTime time = ShotTimeOfText(std::move(text));
-  if (!time.local) return std::nullopt;
-  return time;
+// A text that the stamping step can set: a date, with or without its time, in the years a file
+// date holds.
+bool FileDateHolds(const DateText& text) {
+  TDateTime value;
+  return text.find('/') != DateText::npos && TryStrToDateTime(text, value) &&
+         value.year >= kFirstStampYear && value.year <= kLastStampYear;
 }
 
-// The text at a value offset; false when the offset lies outside the structure.
-bool ReadTextAt(ReadStream& tiff, std::uint32_t at, DateText& text) {
-  text.clear();
-  if (at >= tiff.Length() || !tiff.Seek(at)) return false;
-  ReadDateText(tiff, text);
-  return true;
-}
-
-// The DateTimeOriginal of the Exif IFD, when it is a date and time.
-std::optional<ShotTime> ReadOriginalTime(ReadStream& tiff, ByteOrder order, ExifIfd exifIfd) {
-  if (!exifIfd.named) return std::nullopt;
-  IfdEntries exif(tiff, order);
-  std::uint32_t at = 0;
+// One of the times the step may take: its text, when its entry is there and its value lies
+// inside the structure.
+struct Candidate {
+  bool present = false;
+  bool outside = false;
+  bool cut = false;
   DateText text;
-  if (!exif.Open(exifIfd.at) ||
-      exif.FindNext(kDateTimeOriginalTag, at) != IfdEntries::Scan::kFound ||
-      !ReadTextAt(tiff, at, text))
-    return std::nullopt;
-  return DateAndTime(std::move(text));
+};
+
+Candidate ReadCandidate(ReadStream& tiff, Named entry) {
+  Candidate c;
+  if (!entry.named) return c;
+  c.present = true;
+  if (entry.at >= tiff.Length() || !tiff.Seek(entry.at)) {
+    c.outside = true;
+    return c;
+  }
+  // Cut when the structure ends before the text its count gives.
+  c.cut =
+      !ReadDateText(tiff, c.text) && c.text.size() + 1 < std::min<std::uint32_t>(entry.count, 20);
+  return c;
 }
 
 }  // namespace
@@ -136,35 +124,47 @@ ByteOrder TiffHeader::Order() const {
 }
 
 ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound) {
-  IfdEntries entries(tiff, order);
-  if (!entries.Open(ifd0)) return kCannotRead;
-
-  std::uint32_t dateAt = 0;
-  switch (entries.FindNext(kDateTimeTag, dateAt)) {
-    case IfdEntries::Scan::kShortRead:
-      return kCannotRead;
-    case IfdEntries::Scan::kNotFound:
-      // Every entry has been read, so the Exif IFD is known if IFD0 names it.
-      if (auto original = ReadOriginalTime(tiff, order, entries.exifIfd)) return *original;
-      return notFound;
-    case IfdEntries::Scan::kFound:
-      break;
-  }
-  DateText text;
-  if (!ReadTextAt(tiff, dateAt, text)) return kReadFailedLater;
-  if (text.find('/') != DateText::npos) {
-    ShotTime time = ShotTimeOfText(std::move(text));
-    if (time.local) return time;
-    text = std::move(time.text);
+  if (ifd0 >= tiff.Length()) return kBadExif;
+  Named dateTime, exifIfd;
+  const Scan ifd0Scan =
+      ScanIfd(tiff, order, ifd0, {{kDateTimeTag, &dateTime}, {kExifIfdTag, &exifIfd}});
+  // A structure cut short is read as far as it goes: the entries before the cut still count.
+  bool cut = ifd0Scan != Scan::kRead;
+  bool outside = false;
+  Named original;
+  if (exifIfd.named && exifIfd.at >= tiff.Length()) {
+    outside = true;
+  } else if (exifIfd.named &&
+             ScanIfd(tiff, order, exifIfd.at, {{kDateTimeOriginalTag, &original}}) != Scan::kRead) {
+    cut = true;
   }
 
-  // A DateTime of zeros, as some cameras write before their clock is set: the original time
-  // may still be there. The Exif IFD's entry follows DateTime's in IFD0, tags being sorted.
-  std::uint32_t ignored = 0;
-  if (!entries.exifIfd.named) entries.FindNext(kExifIfdTag, ignored);
-  if (auto original = ReadOriginalTime(tiff, order, entries.exifIfd)) return *original;
-  // No date and time anywhere: the DateTime text as it stands, which the stamping step tells.
-  return ShotTimeOfText(std::move(text));
+  // The shot time first; an editor's save rewrites DateTime and keeps it.
+  Candidate candidates[] = {ReadCandidate(tiff, original), ReadCandidate(tiff, dateTime)};
+  for (Candidate& c : candidates) {
+    if (c.present && !c.outside && !c.cut && FileDateHolds(c.text))
+      return ShotTimeOfText(std::move(c.text));
+  }
+  // No time a file date holds: the first there is, whose line the stamping step writes.
+  for (Candidate& c : candidates) {
+    if (!c.present) continue;
+    if (c.outside) return kBadExif;
+    // The entry was read and its text could not be: the file ended.
+    if (c.cut) return kReadFailedLater;
+    return ShotTimeOfText(std::move(c.text));
+  }
+  if (outside) return kBadExif;
+  if (cut) return kCannotRead;
+  return notFound;
+}
+
+bool FindIfd0Entry(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, std::uint16_t tag,
+                   std::uint32_t& at, std::uint32_t& count) {
+  Named entry;
+  ScanIfd(tiff, order, ifd0, {{tag, &entry}});
+  at = entry.at;
+  count = entry.count;
+  return entry.named;
 }
 
 }  // namespace shotdater::exifdate_detail

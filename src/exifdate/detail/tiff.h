@@ -1,7 +1,7 @@
 #pragma once
-// What the date readers share: the byte order, the TIFF header, and the
-// TIFF step from IFD0 on (count, entry scan, seek, date text, and the original time of the Exif
-// IFD where IFD0 has no usable DateTime), which every reader does alike.
+// What the date readers share: the byte order, the TIFF header, and the TIFF step from IFD0 on
+// (entry scan, the Exif IFD's original time, IFD0's DateTime, the date text), which every
+// reader does alike.
 
 #include <array>
 #include <cstdint>
@@ -53,11 +53,17 @@ struct TiffHeader {
 };
 
 // Reads the date of the TIFF structure that `tiff` holds, its header at position 0 and every
-// offset counting from there, with IFD0 at `ifd0`: the first DateTime entry of IFD0; where IFD0
-// has none, or its text is no date and time, the DateTimeOriginal of the Exif IFD that IFD0
-// points to, when that is a date and time. Reads never leave `tiff`. Fails with kCannotRead when
-// IFD0's count or an entry cannot be read, with notFound when no date is there, and with
-// kReadFailedLater when the date lies outside the structure.
+// offset counting from there, with IFD0 at `ifd0`: the DateTimeOriginal of the Exif IFD that
+// IFD0 points to, else IFD0's DateTime, the first that is a date and time a file date can hold;
+// when neither is, the text of the first there is, which the stamping step reports. Reads never
+// leave `tiff`; a structure cut short is read as far as it goes. Fails with kBadExif when IFD0
+// or a value lies outside the structure, kCannotRead when it ends before a date was found,
+// kReadFailedLater when it ends inside the date's text, notFound when no date is there.
 ReadResult ReadTiffDate(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, Message notFound);
+
+// Where the value of IFD0's first entry with the tag lies (the entry's last four bytes as an
+// offset) and its count; false when IFD0 has none, or the structure ends first.
+bool FindIfd0Entry(ReadStream& tiff, ByteOrder order, std::uint32_t ifd0, std::uint16_t tag,
+                   std::uint32_t& at, std::uint32_t& count);
 
 }  // namespace shotdater::exifdate_detail

@@ -36,6 +36,7 @@
 #include "support/scoped_env.h"
 #include "support/scoped_language.h"
 #include "support/scoped_startup.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -109,8 +110,9 @@ TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   EXPECT_EQ(ModifiedTime(photo), before);
 }
 
-TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
-  constexpr int kFiles = 20;
+TEST_F(WindowTest, CloseDuringABatchWritesAtOnceStopsItAfterThePhotosInHandAndEnds) {
+  // More photos than a batch holds in flight, so that the stop leaves some not reached.
+  constexpr int kFiles = 300;
   for (int i = 0; i < kFiles; ++i) {
     photos_.Write("IMG_" + std::to_string(100 + i) + ".JPG", test::MakeJpeg());
   }
@@ -135,7 +137,20 @@ TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
   EXPECT_TRUE(writtenDuringBatch);
   EXPECT_TRUE(visibleDuringBatch);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(form.status->toPlainText().count(QStringLiteral(".JPG\n")), kFiles);
+  // Stopped: the photos named in the log have their shot time, the others keep theirs, and the
+  // summary says so.
+  const std::vector<std::string> lines = LogLines(form);
+  ASSERT_FALSE(lines.empty());
+  int named = 0;
+  for (const std::string& line : lines) named += line.ends_with(".JPG") ? 1 : 0;
+  int stamped = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string photo = photos_ / ("IMG_" + std::to_string(100 + i) + ".JPG");
+    stamped += ModifiedTime(photo) == test::UtcSeconds(2008, 10, 30, 17, 3, 40) ? 1 : 0;
+  }
+  EXPECT_LT(named, kFiles);
+  EXPECT_EQ(stamped, named);
+  EXPECT_EQ(lines.back(), test::SummaryLine(static_cast<std::size_t>(named), 0, 0, true));
   EXPECT_TRUE(Idle(form));
 }
 
@@ -171,7 +186,7 @@ TEST_F(WindowTest, DateLinesAsTheCommandLineWritesThemInTheUsersLocale) {
     test::SetMtimeUtc(forCli, oldTime);
 
     const std::vector<std::string> cli = CliLog("--no-backup '" + forCli + "'");
-    ASSERT_EQ(cli, (std::vector<std::string>{"IMG_0001.JPG", c.dateLine}));
+    ASSERT_EQ(test::WithoutSummary(cli), (std::vector<std::string>{"IMG_0001.JPG", c.dateLine}));
     // The window program's own run: start-up, then the window.
     std::vector<std::string> window;
     RunGuarded(
@@ -190,7 +205,7 @@ TEST_F(WindowTest, DateLinesAsTheCommandLineWritesThemInTheUsersLocale) {
     // The program's own format, which the user's settings replace.
     const std::string builtIn = DateTimeToStr({2020, 9, 13, 21, 26, 40}, TFormatSettings{}) +
                                 " -> " + DateTimeToStr({2008, 10, 30, 7, 3, 40}, TFormatSettings{});
-    EXPECT_NE(cli.back(), builtIn);
+    EXPECT_NE(cli.at(1), builtIn);
   }
   std::setlocale(LC_ALL, savedLocale.c_str());
   SetFormatSettings(savedSettings);
@@ -273,7 +288,7 @@ TEST_F(WindowTest, LogStaysWhereTheUserScrolledAndFollowsAgainAtTheEnd) {
   vertical->setValue(vertical->maximum());
   append(30);
   EXPECT_EQ(vertical->value(), vertical->maximum());
-  EXPECT_EQ(form.status->document()->blockCount(), 180);
+  EXPECT_EQ(int(form.status->LineCount()), 180);
 }
 
 // A signal (the end of the session, a kill) ends the program without writing the settings: at

@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -42,12 +42,12 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
-        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
+       {"終了", "", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+        "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
         "動画ファイル(*.MP4,*.MOV)を変更"}},
       {Language::kEnglish,
-       {"Exit", "", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
-        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)", "Change movie files (*.MP4,*.MOV)"}},
+       {"Exit", "", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW…)", "Make backups",
+        "Change image files (JPEG,HEIF,PNG,TIFF…)", "Change movie files (*.MP4,*.MOV)"}},
   }};
   for (const Captions& language : kLanguages) {
     SCOPED_TRACE(std::string(NameOf(language.language)));
@@ -130,8 +130,14 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   // The log: empty when first shown, read-only, no word wrap, both scroll bars.
   EXPECT_EQ(form.status->toPlainText(), QString());
-  EXPECT_TRUE(form.status->isReadOnly());
-  EXPECT_EQ(form.status->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // Typing changes nothing; a line wider than the log stays one line, reached by scrolling.
+  form.status->setFocus();
+  QTest::keyClicks(form.status, QStringLiteral("typed"));
+  EXPECT_EQ(form.status->toPlainText(), QString());
+  form.AppendLogText({std::string(300, 'W')});
+  EXPECT_EQ(form.status->LineCount(), 1u);
+  EXPECT_GT(form.status->horizontalScrollBar()->maximum(), 0);
+  form.ClearLogText();
   EXPECT_EQ(form.status->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(form.status->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(Idle(form));

@@ -26,6 +26,7 @@
 #include "support/mixed_card.h"
 #include "support/photo_fixtures.h"
 #include "support/scoped_language.h"
+#include "support/summary_line.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {
@@ -128,7 +129,7 @@ TEST_F(WindowTest, EveryKindOffWarnsAndLeavesTheLog) {
   EXPECT_EQ(test::MtimeUtc(photo), before);
 }
 
-TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
+TEST_F(WindowTest, CloseDuringABatchWritesAtOnceStopsItAfterThePhotosInHandAndEnds) {
   constexpr int kFiles = 20;
   std::vector<std::string> files;
   for (int i = 0; i < kFiles; ++i) {
@@ -157,9 +158,13 @@ TEST_F(WindowTest, CloseDuringABatchWritesAtOnceAndEndsAfterTheBatch) {
   EXPECT_TRUE(visibleDuringBatch);
   EXPECT_EQ(form.Handle(), nullptr);
   EXPECT_NE(ReadText(SettingsFile()).find("bkup=0"), std::string::npos);
+  // Stopped after the photos in hand: those have their shot time, the others keep theirs.
+  int stamped = 0;
   for (const std::string& file : files) {
-    EXPECT_EQ(test::MtimeUtc(file), test::LocalToUtc(2008, 10, 30, 17, 3, 40)) << file;
+    stamped += test::MtimeUtc(file) == test::LocalToUtc(2008, 10, 30, 17, 3, 40) ? 1 : 0;
   }
+  EXPECT_GE(stamped, 1);
+  EXPECT_LT(stamped, kFiles);
 }
 
 // The system's edit box holds 32K characters unless told otherwise; the log must hold a batch
@@ -220,8 +225,9 @@ TEST_F(WindowTest, DateLineAsTheCommandLineWritesItInTheUsersFormat) {
   std::vector<std::string> cli;
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) cli.push_back(line);
-  ASSERT_EQ(cli.size(), 2u);
+  ASSERT_EQ(cli.size(), 3u);
   EXPECT_EQ(cli[0], "写真.JPG");
+  EXPECT_EQ(cli[2], test::SummaryLine(1, 0, 0));
   EXPECT_EQ(window, cli);
   EXPECT_EQ(cli[1], DateTimeToStr({2020, 9, 13, 21, 26, 40}, LoadFormatSettings()) + " -> " +
                         DateTimeToStr({2008, 10, 30, 7, 3, 40}, LoadFormatSettings()));

@@ -68,12 +68,12 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   };
   const std::array<Captions, 2> kLanguages = {{
       {Language::kJapanese,
-       {"終了", "サブディレクトリも検索", "RAWファイル(*.CR2,*.CR3)を変更",
-        "バックアップを作成する", "JPEG/HEIFファイル(*.JPG,*.HEIC,*.HIF)を変更",
+       {"終了", "サブディレクトリも検索", "RAWファイル(CR2,CR3,NEF,ARW…)を変更",
+        "バックアップを作成する", "画像ファイル(JPEG,HEIF,PNG,TIFF…)を変更",
         "動画ファイル(*.MP4,*.MOV)を変更"}},
       {Language::kEnglish,
-       {"Exit", "Search subfolders", "Change RAW files (*.CR2,*.CR3)", "Make backups",
-        "Change JPEG/HEIF files (*.JPG,*.HEIC,*.HIF)", "Change movie files (*.MP4,*.MOV)"}},
+       {"Exit", "Search subfolders", "Change RAW files (CR2,CR3,NEF,ARW…)", "Make backups",
+        "Change image files (JPEG,HEIF,PNG,TIFF…)", "Change movie files (*.MP4,*.MOV)"}},
   }};
   for (const Captions& language : kLanguages) {
     SCOPED_TRACE(std::string(NameOf(language.language)));
