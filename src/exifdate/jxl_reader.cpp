@@ -62,7 +62,7 @@ ReadResult ReadJxlDate(ReadStream& stream) {
         const std::int64_t tiff = box.content + 4 + Be32(offset.data());
         exif = tiff < box.end ? ReadTiffPart(stream, tiff, box.end - tiff, Message::kNoDateJpeg)
                               : ReadResult(Message::kBadExif);
-        if (exif) return exif;
+        if (!NeedsXmp(exif)) return exif;
       }
     } else if (std::memcmp(box.type.data(), "xml ", 4) == 0 && !xmpSeen) {
       xmpSeen = true;

@@ -131,7 +131,7 @@ ReadResult ReadPngDate(ReadStream& stream) {
     if (type == "eXIf" && !exifSeen) {
       exifSeen = true;
       exif = ReadExifChunk(stream, data, length);
-      if (exif) return exif;
+      if (!NeedsXmp(exif)) return exif;
     } else if ((type == "tEXt" || type == "zTXt") && profile.at < 0) {
       if (TextOf(stream, data, length, false, kExifProfile, profile) && type == "zTXt") {
         // zTXt: the compression method's byte, then the zlib stream.
@@ -148,9 +148,9 @@ ReadResult ReadPngDate(ReadStream& stream) {
   }
 
   ReadResult result = exif;
-  if (!exif && profile.at >= 0) {
+  if (NeedsXmp(exif) && profile.at >= 0) {
     const ReadResult fromProfile = ReadProfile(stream, profile);
-    if (fromProfile) return fromProfile;
+    if (!NeedsXmp(fromProfile)) return fromProfile;
     if (!exifSeen) result = fromProfile;
     exifSeen = true;
   }

@@ -55,7 +55,7 @@ ReadResult ReadWebpDate(ReadStream& stream) {
         length -= 6;
       }
       exif = ReadTiffPart(stream, tiff, length, Message::kNoDateJpeg);
-      if (exif) return exif;
+      if (!NeedsXmp(exif)) return exif;
     } else if (std::memcmp(header.data(), "XMP ", 4) == 0 && xmpAt < 0) {
       xmpAt = data;
       xmpLength = size;

@@ -15,8 +15,8 @@ namespace shotdater {
 using UnixSeconds = std::int64_t;
 
 // The local time zone's offset from UTC, in seconds east, in force at the instant.
-// Implemented per platform from rules looked up once: the zone loaded at start on POSIX (again
-// when TZ changes), each year's rules on Windows, both until ResetTimeZoneCache.
+// Implemented per platform from rules looked up once: the zone loaded at start on POSIX (TZ is
+// not looked at again), each year's rules on Windows, both until ResetTimeZoneCache.
 int LocalOffsetAt(UnixSeconds utc);
 // Forgets the time-zone rules looked up so far, after the system said that the time zone or the
 // regional settings changed.

@@ -321,8 +321,13 @@ TEST_F(PhotosInFlightTest, ABatchGoesOnWhenNoThreadCanBeStarted) {
     test::ScopedFaults faults(
         {{FaultPoint::kThreadStart, Fault::kIoError, {}, workersStarted, -1, {}}});
     EXPECT_EQ(drop(4), oneAtATime);
-    // A refused start is not tried again.
-    EXPECT_EQ(faults.Calls(FaultPoint::kThreadStart), workersStarted + 1);
+    // A refused start is not tried again. Workers start only while photos wait for one, so
+    // after a first worker a second start is asked only if that worker fell behind.
+    if (workersStarted == 0) {
+      EXPECT_EQ(faults.Calls(FaultPoint::kThreadStart), 1);
+    } else {
+      EXPECT_LE(faults.Calls(FaultPoint::kThreadStart), workersStarted + 1);
+    }
   }
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }

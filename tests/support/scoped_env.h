@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/local_time.h"
+
 namespace shotdater::test {
 
 class ScopedTimeZone {
@@ -36,6 +38,7 @@ class ScopedTimeZone {
       unsetenv("TZ");
     }
     tzset();
+    ResetTimeZoneCache();
 #endif
   }
   std::optional<std::string> old_;
@@ -43,7 +46,7 @@ class ScopedTimeZone {
 
 #ifndef _WIN32
 // Sets one environment variable, or unsets it (nullptr), for one test and puts the old value
-// back afterwards; TZ is taken exactly as given, and the C library reads the zone again.
+// back afterwards; TZ is taken exactly as given, and the zone is read again.
 class ScopedEnvVar {
  public:
   ScopedEnvVar(const char* name, const char* value) : name_(name) {
@@ -62,6 +65,7 @@ class ScopedEnvVar {
       unsetenv(name_.c_str());
     }
     tzset();
+    ResetTimeZoneCache();
   }
   std::string name_;
   std::optional<std::string> old_;

@@ -144,12 +144,8 @@ LoadedZone LoadZone(const char* value) {
   return zone;
 }
 
-bool IsFor(const LoadedZone& zone, const char* value) {
-  return value == nullptr ? !zone.tzSet : zone.tzSet && zone.tz == value;
-}
-
 // Workers look zones up at once; a zone once loaded stays, so that a reference to it never
-// dangles when TZ changes (which only tests do) and another is loaded.
+// dangles when another is loaded (after ResetTimeZoneCache, which only tests call on POSIX).
 std::mutex zonesMutex;
 std::vector<std::unique_ptr<const LoadedZone>> zones;
 std::atomic<const LoadedZone*> current{nullptr};
@@ -160,14 +156,15 @@ const LoadedZone& Keep(LoadedZone zone) {
   return *zones.back();
 }
 
+// The zone loaded last; TZ is not asked again (a look through the whole environment at every
+// offset would cost more than the offset).
 const LoadedZone& CurrentZone() {
-  const char* value = std::getenv("TZ");
   const LoadedZone* zone = current.load(std::memory_order_acquire);
-  if (zone != nullptr && IsFor(*zone, value)) return *zone;
+  if (zone != nullptr) return *zone;
   const std::lock_guard lock(zonesMutex);
   zone = current.load(std::memory_order_acquire);
-  if (zone != nullptr && IsFor(*zone, value)) return *zone;
-  return Keep(LoadZone(value));
+  if (zone != nullptr) return *zone;
+  return Keep(LoadZone(std::getenv("TZ")));
 }
 
 }  // namespace
