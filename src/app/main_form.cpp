@@ -100,6 +100,7 @@ void MainForm::SetBusy(bool busy) {
     }
     SetEnabled(control, !busy);
   }
+  ShowBusyOnTaskbar(busy);
   if (!busy) SetScreenCursor(cursorBeforeBusy_);
 }
 

@@ -82,6 +82,9 @@ class MainForm : public Host, public LogFace {
   virtual void EndProgram() = 0;
   // A button's caption.
   virtual void SetText(Control control, const std::string& text) = 0;
+  // The taskbar's sign of work under way, where the system has one (Windows); the caption
+  // counts the photos in either face.
+  virtual void ShowBusyOnTaskbar(bool) {}
   // Asks the user where to save the log (the box titled kSaveLogTitle); nothing when they do
   // not say.
   virtual std::optional<std::string> AskSaveLogPath() = 0;

@@ -76,6 +76,31 @@ SCROLLINFO VerticalScroll(HWND edit) {
 
 }  // namespace
 
+void TformMain::ShowBusyOnTaskbar(bool busy) {
+  if (!askedForTaskbar_) {
+    askedForTaskbar_ = true;
+    // The window's thread joins COM once for the program's life; the taskbar's button is asked
+    // for at the first batch, when the shell has long shown it.
+    const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(joined) || joined == RPC_E_CHANGED_MODE) {
+      void* list = nullptr;
+      if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_ITaskbarList3, &list))) {
+        taskbar_ = static_cast<ITaskbarList3*>(list);
+        if (FAILED(taskbar_->HrInit())) {
+          taskbar_->Release();
+          taskbar_ = nullptr;
+        }
+      }
+    }
+  }
+  // How far a batch is cannot be told before its folders are walked: the button shows that
+  // work goes on.
+  if (taskbar_ != nullptr && handle_ != nullptr) {
+    taskbar_->SetProgressState(handle_, busy ? TBPF_INDETERMINATE : TBPF_NOPROGRESS);
+  }
+}
+
 void TformMain::SetText(Control control, const std::string& text) {
   SetWindowTextW(Window(control), win32::DisplayText(text).c_str());
 }

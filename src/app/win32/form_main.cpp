@@ -143,6 +143,7 @@ TformMain::TformMain(std::string settingsPath) : MainForm(std::move(settingsPath
 }
 
 TformMain::~TformMain() {
+  if (taskbar_ != nullptr) taskbar_->Release();
   if (handle_ != nullptr) DestroyWindow(handle_);
   if (font_ != nullptr) DeleteObject(font_);
 }

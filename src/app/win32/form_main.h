@@ -3,6 +3,8 @@
 // screen, with drops from the shell and the end of the session.
 
 #include <windows.h>
+// After windows.h.
+#include <shobjidl.h>
 
 #include <optional>
 #include <string>
@@ -58,6 +60,7 @@ class TformMain : public MainForm {
   void ProcessMessages() override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
   void SetText(Control control, const std::string& text) override;
+  void ShowBusyOnTaskbar(bool busy) override;
   std::optional<std::string> AskSaveLogPath() override;
   std::string LogText() const override;
 
@@ -84,6 +87,9 @@ class TformMain : public MainForm {
   // The control that had the focus when the busy state disabled it; it gets it back after.
   HWND busyFocus_ = nullptr;
   UINT taskbarCreated_ = 0;
+  // The taskbar's button, asked for once; none where the shell has no such service.
+  ITaskbarList3* taskbar_ = nullptr;
+  bool askedForTaskbar_ = false;
   PumpGate pumpGate_;
 };
 
