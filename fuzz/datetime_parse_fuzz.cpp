@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/calendar.h"
-#include "platform/date_parse.h"
-#include "platform/format.h"
-#include "platform/utf8.h"
+#include "base/calendar.h"
+#include "base/date_parse.h"
+#include "base/format.h"
+#include "base/utf8.h"
 #include "reader_fuzz.h"
 
 namespace {

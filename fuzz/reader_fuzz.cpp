@@ -1,6 +1,6 @@
 #include "reader_fuzz.h"
-#include "platform/date_parse.h"
-#include "platform/read_stream.h"
+#include "base/date_parse.h"
+#include "base/read_stream.h"
 
 #include <cstdio>
 #include <cstdlib>

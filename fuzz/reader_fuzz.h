@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/read_stream.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/kinds.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::fuzz {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_parse.h"
+#include "base/texts.h"
 #include "exifdate/detail/xmp_scan.h"
 #include "exifdate/still_readers.h"
-#include "platform/date_parse.h"
-#include "platform/log.h"
 #include "reader_fuzz.h"
 #include "support/still_fixtures.h"
 

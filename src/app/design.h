@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/texts.h"
 #include "batch/host.h"
-#include "platform/log.h"
 
 namespace shotdater {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/exception.h"
-#include "platform/log.h"
+#include "base/exception.h"
+#include "base/texts.h"
 #include "platform/text_file.h"
 
 namespace shotdater {

@@ -2,7 +2,7 @@
 
 #include "app/run_guarded.h"
 #include "app/settings.h"
-#include "platform/stop.h"
+#include "base/stop.h"
 #include "platform/text_file.h"
 
 namespace shotdater {

@@ -11,9 +11,9 @@
 #include "app/design.h"
 #include "app/log_view.h"
 #include "app/window_position.h"
+#include "base/language.h"
 #include "batch/batch.h"
 #include "batch/host.h"
-#include "platform/language.h"
 
 namespace shotdater {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/exception.h"
+#include "base/exception.h"
 #include "platform/startup.h"
 
 namespace shotdater {

@@ -1,6 +1,7 @@
 // The settings file's keys, read on create and written on close.
 
 #include "app/settings.h"
+#include "platform/system_language.h"
 
 #include <array>
 #include <optional>

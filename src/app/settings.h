@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/language.h"
+#include "base/language.h"
 
 namespace shotdater {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/format.h"
+#include "base/stop.h"
+#include "base/texts.h"
 #include "batch/folder_listing.h"
 #include "batch/photos_in_flight.h"
 #include "batch/tally.h"
 #include "platform/file_id.h"
-#include "platform/format.h"
-#include "platform/log.h"
 #include "platform/machine_state.h"
 #include "platform/path_kind.h"
 #include "platform/paths.h"
 #include "platform/photo_file.h"
-#include "platform/stop.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {

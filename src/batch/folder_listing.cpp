@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/temporary_name.h"
 #include "batch/name_order.h"
 #include "platform/folder_search.h"
 #include "platform/photo_file.h"
-#include "platform/temporary_name.h"
 
 namespace shotdater {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/texts.h"
 #include "exifdate/kinds.h"
-#include "platform/log.h"
 
 namespace shotdater {
 

@@ -1,6 +1,6 @@
 #include "batch/name_order.h"
 
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 namespace shotdater {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/read_stream.h"
+#include "base/texts.h"
 #include "exifdate/kinds.h"
 #include "exifdate/shot_time.h"
-#include "platform/log.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/stop.h"
 #include "platform/file_id.h"
 #include "platform/photo_file.h"
-#include "platform/stop.h"
 #include "platform/worker_thread.h"
 
 namespace shotdater {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/log.h"
+#include "base/texts.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "platform/system_language.h"
 
 #include <cerrno>
 #include <charconv>
@@ -7,14 +8,14 @@
 #include <optional>
 #include <string_view>
 
+#include "base/exception.h"
+#include "base/stop.h"
+#include "base/texts.h"
+#include "base/utf8.h"
 #include "batch/batch.h"
-#include "platform/exception.h"
-#include "platform/log.h"
 #include "platform/path_kind.h"
 #include "platform/program.h"
 #include "platform/startup.h"
-#include "platform/stop.h"
-#include "platform/utf8.h"
 #include "shotdater_version.h"
 
 namespace shotdater {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/read_stream.h"
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/read_stream.h"
 #include "exifdate/detail/canon_box.h"
 #include "exifdate/detail/iso_box.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/exifdate.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/calendar.h"
 #include "exifdate/detail/found_time.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/still_readers.h"
-#include "platform/calendar.h"
 
 namespace shotdater {
 

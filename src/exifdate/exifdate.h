@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

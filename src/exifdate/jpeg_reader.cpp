@@ -11,11 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/read_stream.h"
 #include "exifdate/detail/part_stream.h"
 #include "exifdate/detail/tiff.h"
 #include "exifdate/detail/xmp_scan.h"
 #include "exifdate/exifdate.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "base/calendar.h"
+#include "base/read_stream.h"
 #include "exifdate/detail/canon_box.h"
 #include "exifdate/detail/iso_box.h"
 #include "exifdate/detail/quicktime_keys.h"
 #include "exifdate/detail/tiff.h"
-#include "platform/calendar.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

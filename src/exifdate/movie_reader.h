@@ -2,8 +2,8 @@
 // The movie reader: the instant a camera's or a phone's movie was recorded (MP4, MOV, M4V, 3GP,
 // 3G2, Canon's CRM), from its ISO base media boxes.
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

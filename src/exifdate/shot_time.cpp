@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/date_parse.h"
+#include "base/date_parse.h"
 
 namespace shotdater {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/calendar.h"
-#include "platform/log.h"
+#include "base/calendar.h"
+#include "base/texts.h"
 
 namespace shotdater {
 

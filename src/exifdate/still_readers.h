@@ -5,8 +5,8 @@
 // Exif DateTimeOriginal, else IFD0 DateTime, the first a file date can hold; where the file
 // holds no Exif time, the shot time of its own XMP packet.
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

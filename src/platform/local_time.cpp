@@ -3,7 +3,7 @@
 
 #include "platform/local_time.h"
 
-#include "platform/calendar.h"
+#include "base/calendar.h"
 #include "platform/file_instant.h"
 
 namespace shotdater {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/calendar.h"
+#include "base/calendar.h"
 #include "platform/file_instant.h"
 
 namespace shotdater {

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "base/read_stream.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
-#include "platform/read_stream.h"
 
 namespace shotdater {
 

@@ -1,12 +1,13 @@
 #include "platform/startup.h"
+#include "platform/format_settings.h"
 
 #include <clocale>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/format.h"
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/texts.h"
 #include "platform/local_time.h"
-#include "platform/log.h"
 
 namespace shotdater {
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/faults.h"
+#include "base/faults.h"
 
 namespace shotdater {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/format.h"
 #include "platform/file_instant.h"
-#include "platform/format.h"
 #include "platform/local_time.h"
 #include "platform/photo_file.h"
 #include "stamp/stamp.h"

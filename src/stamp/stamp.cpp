@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/calendar.h"
-#include "platform/date_parse.h"
+#include "base/calendar.h"
+#include "base/date_parse.h"
+#include "base/format.h"
+#include "base/stop.h"
 #include "platform/file_instant.h"
-#include "platform/format.h"
 #include "platform/local_time.h"
 #include "platform/path_kind.h"
 #include "platform/paths.h"
 #include "platform/photo_file.h"
-#include "platform/stop.h"
 
 namespace shotdater {
 

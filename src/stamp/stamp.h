@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/texts.h"
 #include "exifdate/shot_time.h"
-#include "platform/log.h"
 #include "platform/photo_file.h"
 
 namespace shotdater {

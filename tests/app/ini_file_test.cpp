@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/settings_text.h"
-#include "platform/exception.h"
+#include "base/exception.h"
 #include "support/temp_folder.h"
 
 namespace shotdater {

@@ -12,7 +12,7 @@
 
 #include "app/fake_main_form.h"
 #include "app/main_form.h"
-#include "platform/stop.h"
+#include "base/stop.h"
 #include "support/file_times.h"
 #include "support/mixed_card.h"
 #include "support/photo_fixtures.h"

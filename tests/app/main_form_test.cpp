@@ -14,9 +14,10 @@
 #include "app/fake_main_form.h"
 #include "app/settings.h"
 #include "app/settings_text.h"
-#include "platform/exception.h"
-#include "platform/faults.h"
-#include "platform/language.h"
+#include "base/exception.h"
+#include "base/faults.h"
+#include "base/language.h"
+#include "platform/system_language.h"
 #include "support/scoped_faults.h"
 #include "support/temp_folder.h"
 

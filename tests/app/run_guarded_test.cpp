@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
+#include "base/exception.h"
 #include "support/scoped_env.h"
 #include "support/scoped_startup.h"
 #include "support/system_files.h"

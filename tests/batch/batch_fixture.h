@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/format.h"
 #include "batch/batch.h"
-#include "platform/format.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

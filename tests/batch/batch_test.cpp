@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <iterator>
 
+#include "base/stop.h"
+#include "base/texts.h"
 #include "batch_fixture.h"
-#include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 #include "support/cr3_fixtures.h"
 #include "support/file_times.h"
 #include "support/heif_fixtures.h"

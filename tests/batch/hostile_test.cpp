@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "base/format.h"
 #include "batch/batch.h"
-#include "platform/format.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

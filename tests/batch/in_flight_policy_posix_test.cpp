@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "batch/batch.h"
-#include "platform/format.h"
 #include "support/evicted_posix.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

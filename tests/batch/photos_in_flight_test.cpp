@@ -13,12 +13,12 @@
 #include <functional>
 #include <thread>
 
+#include "base/format.h"
+#include "base/read_stream.h"
+#include "base/stop.h"
 #include "batch/batch.h"
 #include "exifdate/exifdate.h"
-#include "platform/format.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
-#include "platform/stop.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

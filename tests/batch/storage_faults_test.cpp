@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/faults.h"
 #include "batch/batch.h"
 #include "batch_fixture.h"
-#include "platform/faults.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

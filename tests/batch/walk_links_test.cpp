@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/faults.h"
 #include "batch_fixture.h"
-#include "platform/faults.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/scoped_faults.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/format.h"
+#include "base/format.h"
+#include "platform/format_settings.h"
 #include "platform/win32/wide_string.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"

@@ -8,8 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "base/format.h"
 #include "cli/cli.h"
-#include "platform/format.h"
 #include "support/file_times.h"
 #include "support/mixed_card.h"
 #include "support/photo_fixtures.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "cli/cli.h"
-#include "platform/format.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/movie_fixtures.h"

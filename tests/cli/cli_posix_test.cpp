@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/format.h"
 #include "cli/cli.h"
-#include "platform/format.h"
 #include "stamp/stamp.h"
 #include "support/deep_tree_posix.h"
 #include "support/file_times.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/format.h"
+#include "base/texts.h"
 #include "cli/cli.h"
-#include "platform/format.h"
-#include "platform/log.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"
 #include "support/mixed_card.h"

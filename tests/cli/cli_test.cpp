@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "platform/system_language.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@
 #include <streambuf>
 #include <thread>
 
+#include "base/exception.h"
+#include "base/faults.h"
+#include "base/format.h"
+#include "base/stop.h"
 #include "exifdate/kinds.h"
-#include "platform/exception.h"
-#include "platform/faults.h"
-#include "platform/format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 #include "shotdater_version.h"
 #include "stamp/stamp.h"
 #include "support/cr3_fixtures.h"

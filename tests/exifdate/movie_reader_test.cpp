@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/buffered_read_stream.h"
+#include "base/texts.h"
 #include "exifdate/movie_reader.h"
-#include "platform/buffered_read_stream.h"
-#include "platform/log.h"
 #include "support/movie_fixtures.h"
 #include "support/scoped_env.h"
 

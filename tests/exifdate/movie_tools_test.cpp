@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "base/texts.h"
 #include "exifdate/movie_reader.h"
-#include "platform/log.h"
 #include "platform/photo_file.h"
 #include "support/movie_fixtures.h"
 #include "support/temp_folder.h"

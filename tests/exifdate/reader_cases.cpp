@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "base/buffered_read_stream.h"
+#include "base/date_parse.h"
+#include "base/read_stream.h"
 #include "batch/photo_work.h"
-#include "platform/buffered_read_stream.h"
-#include "platform/date_parse.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
 #include "support/order_writer.h"
 #include "support/photo_fixtures.h"
 #include "support/recording_host.h"

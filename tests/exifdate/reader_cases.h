@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/read_stream.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/kinds.h"
-#include "platform/read_stream.h"
 #include "support/le_writer.h"
 #include "support/temp_folder.h"
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/read_stream.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
-#include "platform/read_stream.h"
 #include "support/show_datetime.h"
 #include "support/still_fixtures.h"
 #include "support/temp_folder.h"

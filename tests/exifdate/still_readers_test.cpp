@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/read_stream.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
-#include "platform/read_stream.h"
 #include "reader_cases.h"
 #include "support/cr3_fixtures.h"
 #include "support/heif_fixtures.h"

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "base/date_parse.h"
+#include "base/read_stream.h"
 #include "exifdate/detail/xmp_scan.h"
 #include "exifdate/exifdate.h"
 #include "exifdate/still_readers.h"
-#include "platform/date_parse.h"
-#include "platform/read_stream.h"
 #include "support/heif_fixtures.h"
 #include "support/show_datetime.h"
 #include "support/still_fixtures.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/faults.h"
+#include "base/stop.h"
 #include "photo_file_cases.h"
-#include "platform/faults.h"
 #include "platform/file_instant.h"
 #include "platform/photo_file.h"
-#include "platform/stop.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"
 #include "support/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/calendar.h"
+#include "base/calendar.h"
 #include "platform/file_instant.h"
 #include "platform/local_time.h"
 #include "support/file_times.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/faults.h"
+#include "base/faults.h"
 #include "platform/file_id.h"
 #include "platform/path_kind.h"
 #include "support/scoped_faults.h"

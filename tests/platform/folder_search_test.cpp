@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/faults.h"
 #include "listed_entries.h"
-#include "platform/faults.h"
 #include "platform/folder_search.h"
 #include "support/scoped_faults.h"
 #include "support/system_files.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/calendar.h"
+#include "base/calendar.h"
 #include "support/file_times.h"
 #include "support/scoped_env.h"
 #include "support/show_datetime.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/read_stream.h"
 #include "photo_file_cases.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
 #include "platform/folder_search.h"
 #include "platform/path_kind.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
 #include "support/file_times.h"
 #include "support/photo_fixtures.h"
 #include "support/system_files.h"

@@ -1,12 +1,13 @@
 // Start-up: the user's date and time formats, and a time zone without its data.
 
 #include "platform/startup.h"
+#include "platform/format_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/calendar.h"
-#include "platform/exception.h"
-#include "platform/format.h"
+#include "base/calendar.h"
+#include "base/exception.h"
+#include "base/format.h"
 #include "support/scoped_env.h"
 #include "support/scoped_startup.h"
 #include "support/system_files.h"

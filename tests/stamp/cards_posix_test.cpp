@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/faults.h"
+#include "base/faults.h"
+#include "base/format.h"
 #include "platform/file_instant.h"
-#include "platform/format.h"
 #include "platform/local_time.h"
 #include "stamp_fixture.h"
 #include "support/scoped_faults.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/faults.h"
-#include "platform/stop.h"
+#include "base/faults.h"
+#include "base/stop.h"
 #include "stamp_fixture.h"
 #include "support/scoped_faults.h"
 

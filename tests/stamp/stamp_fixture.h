@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/format.h"
+#include "base/format.h"
 #include "platform/photo_file.h"
 #include "stamp/stamp.h"
 #include "support/file_times.h"

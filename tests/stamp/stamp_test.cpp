@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/exception.h"
-#include "platform/faults.h"
+#include "base/exception.h"
+#include "base/faults.h"
+#include "base/format.h"
 #include "platform/file_instant.h"
-#include "platform/format.h"
 #include "platform/photo_file.h"
 #include "stamp_fixture.h"
 #include "support/file_times.h"

@@ -6,10 +6,10 @@
 #include <array>
 #include <optional>
 
+#include "base/read_stream.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
 #include "stamp_fixture.h"
 #include "support/system_files.h"
 

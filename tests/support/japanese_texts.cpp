@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "base/texts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/faults.h"
+#include "base/faults.h"
 #include "support/system_faults.h"
 
 namespace shotdater::test {

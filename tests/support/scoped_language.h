@@ -1,7 +1,7 @@
 #pragma once
 // Chooses the language of the program's texts for one test and puts the one before back.
 
-#include "platform/log.h"
+#include "base/texts.h"
 
 namespace shotdater::test {
 

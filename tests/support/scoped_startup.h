@@ -4,7 +4,7 @@
 #include <clocale>
 #include <string>
 
-#include "platform/format.h"
+#include "base/format.h"
 
 namespace shotdater::test {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/calendar.h"
+#include "base/calendar.h"
 
 namespace shotdater::test {
 

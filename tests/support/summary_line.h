@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "batch/tally.h"
-#include "platform/log.h"
 
 namespace shotdater::test {
 

@@ -2,7 +2,7 @@
 // Puts a fault hook between the platform half and the system: in the half's table of system
 // calls, each call told to the hook as the fault point it stands for.
 
-#include "platform/faults.h"
+#include "base/faults.h"
 
 namespace shotdater::test {
 

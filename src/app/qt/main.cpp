@@ -10,7 +10,7 @@
 #include "app/qt/stop_signal_notifier.h"
 #include "app/run_guarded.h"
 #include "app/settings.h"
-#include "platform/log.h"
+#include "base/texts.h"
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they work without a display too.

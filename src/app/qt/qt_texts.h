@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/language.h"
+#include "base/language.h"
 
 namespace shotdater {
 

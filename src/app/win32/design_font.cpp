@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/design.h"
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 namespace shotdater::win32 {
 

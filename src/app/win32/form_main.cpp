@@ -1,6 +1,7 @@
 // The main window on Windows: creation and layout, the window's messages, drops and close.
 
 #include "app/win32/form_main.h"
+#include "platform/format_settings.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -10,11 +11,11 @@
 
 #include "app/run_guarded.h"
 #include "app/win32/design_font.h"
-#include "platform/exception.h"
-#include "platform/format.h"
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/stop.h"
+#include "base/texts.h"
 #include "platform/local_time.h"
-#include "platform/log.h"
-#include "platform/stop.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/read_stream.h"
 #include "exifdate/detail/iso_box.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A time a reader found, made into its result: the text the log shows and the parsed time.
 
+#include "base/calendar.h"
 #include "exifdate/shot_time.h"
-#include "platform/calendar.h"
 
 namespace shotdater::exifdate_detail {
 

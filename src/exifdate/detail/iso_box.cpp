@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/read_stream.h"
 #include "exifdate/detail/tiff.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

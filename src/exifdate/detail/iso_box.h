@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/read_stream.h"
+#include "base/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

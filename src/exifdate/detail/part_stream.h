@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/read_stream.h"
+#include "base/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

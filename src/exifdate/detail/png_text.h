@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/read_stream.h"
+#include "base/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

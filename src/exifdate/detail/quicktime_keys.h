@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/calendar.h"
+#include "base/read_stream.h"
 #include "exifdate/detail/iso_box.h"
-#include "platform/calendar.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

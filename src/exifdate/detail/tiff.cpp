@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/calendar.h"
-#include "platform/date_parse.h"
+#include "base/calendar.h"
+#include "base/date_parse.h"
+#include "base/read_stream.h"
 #include "platform/local_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

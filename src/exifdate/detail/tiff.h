@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/read_stream.h"
 #include "exifdate/exifdate.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

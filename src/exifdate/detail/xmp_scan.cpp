@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/calendar.h"
 #include "exifdate/detail/found_time.h"
-#include "platform/calendar.h"
 
 namespace shotdater::exifdate_detail {
 

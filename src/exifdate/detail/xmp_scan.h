@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/read_stream.h"
 #include "exifdate/shot_time.h"
-#include "platform/read_stream.h"
 
 namespace shotdater::exifdate_detail {
 

@@ -1,10 +1,11 @@
 // The format settings from the user's regional settings on Windows.
 
 #include "platform/win32/format_settings_win32.h"
+#include "platform/format_settings.h"
 
 #include <windows.h>
 
-#include "platform/format.h"
+#include "base/format.h"
 #include "platform/win32/wide_string.h"
 
 namespace shotdater {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
-#include "platform/language.h"
+#include "base/language.h"
+#include "platform/system_language.h"
 
 namespace shotdater {
 

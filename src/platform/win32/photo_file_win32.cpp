@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/buffered_read_stream.h"
+#include "base/buffered_read_stream.h"
+#include "base/read_stream.h"
 #include "platform/file_id.h"
 #include "platform/file_instant.h"
 #include "platform/photo_file.h"
-#include "platform/read_stream.h"
 #include "platform/win32/file_id_win32.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/system_calls_win32.h"

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/stop.h"
+#include "base/stop.h"
 #include "platform/stop_signals.h"
 
 namespace shotdater {

@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the wide Win32 functions take UTF-16");
 

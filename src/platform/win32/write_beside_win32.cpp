@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/stop.h"
+#include "base/temporary_name.h"
 #include "platform/file_instant.h"
-#include "platform/stop.h"
-#include "platform/temporary_name.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/system_calls_win32.h"
 #include "platform/win32/system_error_win32.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/qt/window_test_support.h"
-#include "platform/log.h"
+#include "base/texts.h"
 #include "support/scoped_language.h"
 
 namespace shotdater {

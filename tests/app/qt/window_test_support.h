@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/qt/form_main.h"
-#include "platform/log.h"
+#include "base/texts.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 

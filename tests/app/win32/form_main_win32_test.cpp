@@ -3,6 +3,7 @@
 // regional settings and an X display of its own.
 
 #include "app/win32/form_main.h"
+#include "platform/format_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 #include "app/design.h"
 #include "app/win32/design_font.h"
 #include "app/win32/window_test_support.h"
-#include "platform/format.h"
-#include "platform/log.h"
+#include "base/format.h"
+#include "base/texts.h"
 #include "platform/win32/wide_string.h"
 #include "support/scoped_language.h"
 

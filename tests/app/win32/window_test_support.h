@@ -17,7 +17,7 @@
 
 #include "app/win32/form_main.h"
 #include "app/win32/shell_drop.h"
-#include "platform/format.h"
+#include "base/format.h"
 #include "platform/win32/wide_string.h"
 #include "support/scoped_env.h"
 #include "support/system_files.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_parse.h"
-#include "platform/format.h"
+#include "base/date_parse.h"
+#include "base/format.h"
+#include "platform/format_settings.h"
 #include "platform/win32/format_settings_win32.h"
 #include "win32_test_support.h"
 

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/language.h"
+#include "base/language.h"
+#include "platform/system_language.h"
 
 namespace shotdater {
 namespace {
