@@ -36,9 +36,9 @@ Control ControlOf(Option option) {
     case Option::kSubDir:
       return Control::kSubDir;
     case Option::kJpg:
-      return Control::kJPG;
+      return Control::kJpg;
     case Option::kRaw:
-      return Control::kCR2;
+      return Control::kRaw;
     case Option::kBackup:
       return Control::kBackup;
     case Option::kMovie:

@@ -22,7 +22,7 @@ inline constexpr int kClientHeight = 320;
 inline constexpr int kFontPixels = 11;
 
 // The controls, in the order in which the window declares them.
-enum class Control { kExit, kStatus, kSubDir, kCR2, kBackup, kJPG, kMovie };
+enum class Control { kExit, kStatus, kSubDir, kRaw, kBackup, kJpg, kMovie };
 enum class ControlKind { kButton, kMemo, kCheckBox };
 
 struct DesignRect {
@@ -51,9 +51,9 @@ inline constexpr std::array<ControlDesign, 7> kDesign = {{
     {Control::kExit, ControlKind::kButton, {8, 8, 41, 25}, Message::kCaptionExit, 0},
     {Control::kStatus, ControlKind::kMemo, {8, 73, 460, 239}, std::nullopt, 6},
     {Control::kSubDir, ControlKind::kCheckBox, {64, 8, 121, 20}, Message::kCaptionSubDir, 1},
-    {Control::kCR2, ControlKind::kCheckBox, {210, 29, 155, 17}, Message::kCaptionRaw, 4},
+    {Control::kRaw, ControlKind::kCheckBox, {210, 29, 155, 17}, Message::kCaptionRaw, 4},
     {Control::kBackup, ControlKind::kCheckBox, {64, 29, 121, 17}, Message::kCaptionBackup, 2},
-    {Control::kJPG, ControlKind::kCheckBox, {210, 11, 155, 14}, Message::kCaptionJpg, 3},
+    {Control::kJpg, ControlKind::kCheckBox, {210, 11, 155, 14}, Message::kCaptionJpg, 3},
     {Control::kMovie, ControlKind::kCheckBox, {210, 47, 155, 17}, Message::kCaptionMovie, 5},
 }};
 
@@ -67,7 +67,7 @@ std::array<Control, kDesign.size()> TabOrder();
 Control ControlOf(Option option);
 // The controls that the busy state disables, in the order in which they are switched.
 inline constexpr std::array<Control, 6> kBusyControls = {Control::kExit,   Control::kSubDir,
-                                                         Control::kJPG,    Control::kCR2,
+                                                         Control::kJpg,    Control::kRaw,
                                                          Control::kBackup, Control::kMovie};
 
 // The design's pixels in a face's pixels (Windows scales the design to the screen's dpi).

@@ -34,13 +34,13 @@ TEST(Design, ACheckBoxGrowsToTheRightButNotPastItsNeighbourOrTheEdge) {
       {Control::kSubDir, 130, false, 130},  // grows as far as needed
       {Control::kSubDir, 500, false, 144},  // up to checkJPG at 210, less the gap
       {Control::kBackup, 500, false, 144},  // up to checkCR2 at 210
-      {Control::kJPG, 170, false, 170},
-      {Control::kJPG, 500, false, 260},  // up to the window's edge, less the margin
-      {Control::kCR2, 500, false, 260},
+      {Control::kJpg, 170, false, 170},
+      {Control::kJpg, 500, false, 260},  // up to the window's edge, less the margin
+      {Control::kRaw, 500, false, 260},
       {Control::kMovie, 500, false, 260},
       {Control::kSubDir, 150, true, 182},  // designed 121 is 182 at 144 dpi: fits
       {Control::kSubDir, 500, true, 216},  // 315 - 3 - 96
-      {Control::kJPG, 500, true, 390},     // 705 - 315
+      {Control::kJpg, 500, true, 390},     // 705 - 315
       {Control::kMovie, 500, true, 390},
   }};
   for (const Case& c : kCases) {
@@ -76,10 +76,10 @@ TEST(Design, TheMovieBoxComesAfterTheRawBox) {
   const auto at = [&](Control c) {
     return std::find(order.begin(), order.end(), c) - order.begin();
   };
-  EXPECT_EQ(at(Control::kMovie), at(Control::kCR2) + 1);
+  EXPECT_EQ(at(Control::kMovie), at(Control::kRaw) + 1);
   EXPECT_EQ(at(Control::kStatus), at(Control::kMovie) + 1);
-  EXPECT_EQ(DesignOf(Control::kMovie).rect.left, DesignOf(Control::kCR2).rect.left);
-  EXPECT_GT(DesignOf(Control::kMovie).rect.top, DesignOf(Control::kCR2).rect.Bottom());
+  EXPECT_EQ(DesignOf(Control::kMovie).rect.left, DesignOf(Control::kRaw).rect.left);
+  EXPECT_GT(DesignOf(Control::kMovie).rect.top, DesignOf(Control::kRaw).rect.Bottom());
   EXPECT_GT(DesignOf(Control::kStatus).rect.top, DesignOf(Control::kMovie).rect.Bottom());
   EXPECT_EQ(DesignOf(Control::kStatus).rect.Bottom() + 8, kClientHeight);
   EXPECT_EQ(ControlOf(Option::kMovie), Control::kMovie);

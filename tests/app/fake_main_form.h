@@ -20,11 +20,11 @@ inline const char* ControlName(Control control) {
       return "status";
     case Control::kSubDir:
       return "sub";
-    case Control::kCR2:
+    case Control::kRaw:
       return "cr2";
     case Control::kBackup:
       return "bkup";
-    case Control::kJPG:
+    case Control::kJpg:
       return "jpg";
     case Control::kMovie:
       return "mov";
@@ -44,9 +44,9 @@ class FakeMainForm : public WithFakeClock, public MainForm {
 
   FakeLogFace logBox{clock};
   std::map<Control, bool> checked{{Control::kSubDir, false},
-                                  {Control::kCR2, false},
+                                  {Control::kRaw, false},
                                   {Control::kBackup, false},
-                                  {Control::kJPG, false},
+                                  {Control::kJpg, false},
                                   {Control::kMovie, false}};
   std::map<Control, bool> enabled;
   ScreenPoint frame;

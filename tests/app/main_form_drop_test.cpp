@@ -35,9 +35,9 @@ class DropTest : public ::testing::Test {
       photos_.Write("IMG_" + std::to_string(100 + i) + ".JPG", test::MakeJpeg());
     }
     form_.checked = {{Control::kSubDir, true},
-                     {Control::kCR2, true},
+                     {Control::kRaw, true},
                      {Control::kBackup, false},
-                     {Control::kJPG, true},
+                     {Control::kJpg, true},
                      {Control::kMovie, true}};
   }
   ~DropTest() override { ClearStopRequest(); }
@@ -81,9 +81,9 @@ TEST_F(DropTest, TheWindowIsBusyWhileTheBatchRuns) {
   EXPECT_EQ(exitWhileBusy, "中止");
   EXPECT_EQ(form_.texts[Control::kExit], "終了");
   EXPECT_EQ(enabledWhileBusy, (std::map<Control, bool>{{Control::kSubDir, false},
-                                                       {Control::kCR2, false},
+                                                       {Control::kRaw, false},
                                                        {Control::kBackup, false},
-                                                       {Control::kJPG, false},
+                                                       {Control::kJpg, false},
                                                        {Control::kMovie, false}}));
   EXPECT_EQ(cursorWhileBusy, crHourGlass);
   for (const auto& [control, on] : form_.enabled) EXPECT_TRUE(on) << test::ControlName(control);
@@ -230,8 +230,8 @@ TEST_F(DropTest, StopWhileIdleEndsAtOnceWithoutWritingTheSettings) {
 }
 
 TEST_F(DropTest, EveryKindOffWarnsAndLeavesTheLog) {
-  form_.checked[Control::kJPG] = false;
-  form_.checked[Control::kCR2] = false;
+  form_.checked[Control::kJpg] = false;
+  form_.checked[Control::kRaw] = false;
   form_.checked[Control::kMovie] = false;
   form_.AppendLogText({"earlier line"});
   form_.DropFiles({photos_.Path()});

@@ -103,7 +103,7 @@ TEST(FormCreate, OptionValueTexts) {
     FakeMainForm form(folder.Write("s.ini", std::string("[System]\nsub=") + c.value + "\n"));
     form.FormCreate();
     EXPECT_EQ(form.checked[Control::kSubDir], c.checked);
-    EXPECT_TRUE(form.checked[Control::kJPG]);
+    EXPECT_TRUE(form.checked[Control::kJpg]);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(FormClose, RewritesInPlaceAndReadsBack) {
                                                 "jpg=1\nextra=yes\n\n[Last]\nb=2\n"));
   FakeMainForm form(path);
   form.frame = {-20, 7};
-  form.checked[Control::kCR2] = true;
+  form.checked[Control::kRaw] = true;
   EXPECT_TRUE(form.FormClose());
   EXPECT_EQ(ReadText(path),
             "# kept\n[Other]\na=1\n\n[System]\nbkup=0\njpg=0\nextra=yes\nx=-20\ny=7\nsub=0\n"
@@ -143,7 +143,7 @@ TEST(FormClose, RefusedWriteShowsTheErrorKeepsTheWindowAndTheFileAsItWas) {
   form.checked[Control::kSubDir] = true;
   // The file turns read-only while the writer asks for the boxes: the write is whole or none.
   form.onAskChecked = [&](Control box) {
-    if (box == Control::kCR2) {
+    if (box == Control::kRaw) {
       std::filesystem::permissions(test::U8Path(path), std::filesystem::perms::owner_read,
                                    std::filesystem::perm_options::replace);
     }

@@ -37,7 +37,7 @@ TEST(SettingsFileHostile, GarbageAndHugeFilesGiveDefaultsAndTakeTheWrite) {
     EXPECT_EQ(form.calls[2], "position - -");
 
     form.frame = {100, 50};
-    form.checked[Control::kCR2] = false;
+    form.checked[Control::kRaw] = false;
     EXPECT_TRUE(form.FormClose());
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("System", "x", -1000), 100);

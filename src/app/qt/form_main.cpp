@@ -127,11 +127,11 @@ QWidget* TformMain::Widget(Control control) const {
 
 QCheckBox* TformMain::Box(Control box) const {
   switch (box) {
-    case Control::kCR2:
+    case Control::kRaw:
       return checkCR2;
     case Control::kBackup:
       return checkBackup;
-    case Control::kJPG:
+    case Control::kJpg:
       return checkJPG;
     case Control::kMovie:
       return checkMovie;

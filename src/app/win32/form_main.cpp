@@ -57,9 +57,9 @@ constexpr std::array<ControlClass, kDesign.size()> kControls = {{
          ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
      WS_EX_CLIENTEDGE},
     {Control::kSubDir, &TformMain::checkSubDir, 102, L"BUTTON", kCheckBox, 0},
-    {Control::kCR2, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
+    {Control::kRaw, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
     {Control::kBackup, &TformMain::checkBackup, 104, L"BUTTON", kCheckBox, 0},
-    {Control::kJPG, &TformMain::checkJPG, 105, L"BUTTON", kCheckBox, 0},
+    {Control::kJpg, &TformMain::checkJPG, 105, L"BUTTON", kCheckBox, 0},
     {Control::kMovie, &TformMain::checkMovie, 106, L"BUTTON", kCheckBox, 0},
 }};
 
