@@ -181,10 +181,12 @@ void PhotosInFlight::Work(Run& run) {
     try {
       FileId id;
       bool hasId = false;
-      if (openedFirst) {
-        run.photos[i] = OpenPhoto(entry.job);
-        hasId = run.photos[i] && run.photos[i]->Identity(id);
+      if (openedFirst) run.photos[i] = OpenPhoto(entry.job);
+      if (run.photos[i]) {
+        hasId = run.photos[i]->Identity(id);
       } else {
+        // A run holds several files open at once: where the process has no handle left, the
+        // photo is opened again at its turn, after the run's earlier ones are closed.
         hasId = GetFileId(entry.job.path, id);
       }
       if (hasId) run.ids[i] = id;
@@ -200,7 +202,7 @@ void PhotosInFlight::Work(Run& run) {
     if (!entry.error) {
       try {
         std::unique_ptr<PhotoFile> photo = std::move(run.photos[i]);
-        if (!openedFirst) {
+        if (!photo) {
           photo = OpenPhoto(entry.job);
         } else if (statusMayBeOld && photo && !photo->Refresh()) {
           photo.reset();  // gone meanwhile: its open fails, as it would now

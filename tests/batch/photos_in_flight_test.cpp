@@ -227,6 +227,26 @@ TEST_F(PhotosInFlightTest, AStopLetsThePhotosUnderWayFinish) {
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
+// Workers take runs of the waiting photos: a file reached again within one worker's run or in
+// another's still waits for the one before it, in the log's order.
+TEST_F(PhotosInFlightTest, TwoFilesReachedInTurnManyTimesAreEachTreatedOnceAfterTheOther) {
+  const std::string a = folder_.Write("a.jpg", MakeJpeg());
+  const std::string b = folder_.Write("b.jpg", MakeJpeg());
+  SetMtimeUtc(a, kOldUtc);
+  SetMtimeUtc(b, kOldUtc);
+  std::vector<std::string> drop;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    drop.push_back(i % 2 == 0 ? a : b);
+    expected.insert(expected.end(), {i % 2 == 0 ? "a.jpg" : "b.jpg", i < 2 ? kArrow : kAgain});
+  }
+  host_.options[Option::kBackup] = false;
+  Batch batch(host_, 4);
+  batch.WMDropFiles(drop);
+  EXPECT_EQ(host_.log, expected);
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
 // The same file reached again, by the same path, through its folder or by another name, waits
 // for the one before it: each later line shows the time the first one set.
 TEST_F(PhotosInFlightTest, OneFileReachedSeveralTimesIsTreatedOnceAfterTheOther) {
