@@ -95,7 +95,8 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
 
 unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores) {
   if (firstPhoto == FileData::kFromDevice) return kJobsFromDevice;
-  return freeCores >= kFreeCoresForWorkers ? kJobsWithFreeCores : kJobsOnLocalDisk;
+  if (freeCores < kFreeCoresForWorkers) return kJobsOnLocalDisk;
+  return std::min(freeCores - 1, kJobsWithFreeCores);
 }
 
 void Batch::ChooseInFlight(const std::string& photoPath) {

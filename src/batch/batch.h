@@ -24,10 +24,10 @@ inline constexpr unsigned kJobsOnShare = 16;
 // photos whose data must come from the device keep it busy with this many in flight, the way a
 // card or a disk not read since boot is fastest;
 inline constexpr unsigned kJobsFromDevice = 32;
-// photos in memory take microseconds, about what handing one to a worker and back costs, so a
-// few workers pay only with cores to spare: this many, where at least this many cores are free
-// (more workers lost to their own hand-offs on 15 cores);
-inline constexpr unsigned kJobsWithFreeCores = 2;
+// photos in memory take microseconds, so workers pay only with cores to spare: where at least
+// kFreeCoresForWorkers cores are free, one worker for each free core beside the batch's thread's,
+// up to this many (more lost to the system's own locks on 15 cores);
+inline constexpr unsigned kJobsWithFreeCores = 4;
 inline constexpr unsigned kFreeCoresForWorkers = 3;
 // else one photo after the other (two busy cores; Windows, which tells neither cheaply).
 inline constexpr unsigned kJobsOnLocalDisk = 1;

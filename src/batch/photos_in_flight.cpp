@@ -18,8 +18,14 @@ namespace {
 // memory does not grow with the number of photos.
 constexpr std::size_t kHeldPerJob = 4;
 // And at least this many, so that with a few workers on photos in memory, where a photo takes
-// microseconds, the batch's thread sleeps once for many photos rather than for every few.
-constexpr std::size_t kLeastHeld = 64;
+// microseconds, the batch's thread sleeps once for many photos rather than for every few, and
+// the workers' runs do not take all it holds before it wakes to hand in more.
+constexpr std::size_t kLeastHeld = 128;
+
+// A worker takes at most this many waiting photos at once: enough that the lock and the gate are
+// passed once for several photos, few enough that the others find work and one worker's run does
+// not hold back the log.
+constexpr std::size_t kMostPerRun = 8;
 
 std::size_t HeldFor(unsigned jobs) {
   return std::max<std::size_t>(kLeastHeld, kHeldPerJob * jobs);
@@ -102,7 +108,10 @@ void PhotosInFlight::Treat(PhotoJob job) {
     wake = idle_ > 0;
   }
   if (here != nullptr) {
-    Work(*here);
+    Run run;
+    run.entries.push_back(here);
+    run.stopped = BatchStopRequested();
+    Work(run);
     WriteFinished();
     return;
   }
@@ -126,55 +135,99 @@ void PhotosInFlight::WriteAll() {
 }
 
 void PhotosInFlight::WorkerLoop() {
+  Run run;
   for (;;) {
-    Entry* entry = nullptr;
+    run.entries.clear();
     {
       std::unique_lock lock(mutex_);
       ++idle_;
       work_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
       --idle_;
       if (waiting_.empty()) return;
-      entry = waiting_.front();
-      waiting_.pop_front();
+      // Waiting photos are in the log's order and taken from the front: a run only ever waits at
+      // the gate for photos taken before it.
+      const std::size_t take = std::clamp<std::size_t>(waiting_.size() / jobs_, 1, kMostPerRun);
+      for (std::size_t i = 0; i < take; ++i) {
+        run.entries.push_back(waiting_.front());
+        waiting_.pop_front();
+      }
+      // A run taken is under way as a whole; asked as it is taken, in the order runs are taken,
+      // so that the photos treated after a stop are still the first ones of the log.
+      run.stopped = BatchStopRequested();
     }
-    Work(*entry);
+    Work(run);
   }
 }
 
-void PhotosInFlight::Work(Entry& entry) {
-  // A photo not yet begun when a stop is requested is not begun at all; those under way finish.
-  if (!BatchStopRequested()) {
+void PhotosInFlight::Work(Run& run) {
+  const std::size_t count = run.entries.size();
+  if (run.stopped) {
+    // A photo not yet begun when a stop is requested is not begun at all.
+    for (const Entry* entry : run.entries) gate_.Leave(entry->ticket);
+    MarkDone(run);
+    return;
+  }
+  run.tickets.clear();
+  for (const Entry* entry : run.entries) run.tickets.push_back(entry->ticket);
+  run.ids.assign(count, std::nullopt);
+  run.photos.clear();
+  run.photos.resize(count);
+  // Where the system allows, a photo is opened first and tells which file it is from the open,
+  // with no call of its own; elsewhere its path is asked.
+  const bool openedFirst = PhotoFile::OpenedBeforeTheirTurn();
+  if (openedFirst) gate_.Begin(run.tickets);
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& entry = *run.entries[i];
     try {
-      // Where the system allows, the photo is opened first and tells which file it is from
-      // the open, with no call of its own; elsewhere its path is asked.
-      std::unique_ptr<PhotoFile> photo;
       FileId id;
       bool hasId = false;
-      if (PhotoFile::OpenedBeforeTheirTurn()) {
-        gate_.Begin(entry.ticket);
-        photo = OpenPhoto(entry.job);
-        hasId = photo && photo->Identity(id);
+      if (openedFirst) run.photos[i] = OpenPhoto(entry.job);
+      if (run.photos[i]) {
+        hasId = run.photos[i]->Identity(id);
       } else {
+        // A run holds several files open at once: where the process has no handle left, the
+        // photo is opened again at its turn, after the run's earlier ones are closed.
         hasId = GetFileId(entry.job.path, id);
       }
-      gate_.Identify(entry.ticket, hasId ? &id : nullptr);
-      const bool statusMayBeOld = gate_.WaitForTurn(entry.ticket);
-      if (!PhotoFile::OpenedBeforeTheirTurn()) {
-        photo = OpenPhoto(entry.job);
-      } else if (statusMayBeOld && photo && !photo->Refresh()) {
-        photo.reset();  // gone meanwhile: its open fails, as it would now
-      }
-      entry.end = TreatPhoto(entry.job, std::move(photo), entry.lines);
+      if (hasId) run.ids[i] = id;
     } catch (...) {
       entry.error = std::current_exception();
     }
   }
-  gate_.Leave(entry.ticket);
+  gate_.Identify(run.tickets, run.ids);
+  // Each photo of the run waits for its turn as the one before it leaves, in one pass of the gate.
+  bool statusMayBeOld = gate_.WaitForTurn(run.tickets.front());
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& entry = *run.entries[i];
+    if (!entry.error) {
+      try {
+        std::unique_ptr<PhotoFile> photo = std::move(run.photos[i]);
+        if (!photo) {
+          photo = OpenPhoto(entry.job);
+        } else if (statusMayBeOld && photo && !photo->Refresh()) {
+          photo.reset();  // gone meanwhile: its open fails, as it would now
+        }
+        entry.end = TreatPhoto(entry.job, std::move(photo), entry.lines);
+      } catch (...) {
+        entry.error = std::current_exception();
+      }
+    }
+    run.photos[i].reset();
+    if (i + 1 < count) {
+      statusMayBeOld = gate_.LeaveAndWaitForTurn(run.tickets[i], run.tickets[i + 1]);
+    } else {
+      gate_.Leave(run.tickets[i]);
+    }
+  }
+  MarkDone(run);
+}
+
+void PhotosInFlight::MarkDone(const Run& run) {
   bool wakeBatch = false;
   {
     const std::lock_guard lock(mutex_);
-    entry.done = true;
-    --working_;
+    for (Entry* entry : run.entries) entry->done = true;
+    working_ -= run.entries.size();
     wakeBatch = batchWaits_ && WorthWaking();
   }
   if (wakeBatch) finished_.notify_one();

@@ -18,8 +18,11 @@
 //   treats its photo without it. The batch's thread may look at entries_' size without it, since
 //   it is the only one that changes it, and reads a done entry's lines without it, since nobody
 //   writes them any more.
-// - Wake-ups. work_ wakes an idle worker (idle_) when a photo is handed in; finished_ wakes the
-//   batch's thread (batchWaits_) once enough is done to be worth writing (WorthWaking).
+// - Wake-ups. work_ wakes an idle worker (idle_) when a photo is handed in; the worker takes a
+//   run of the photos waiting (a share of them for each worker, a few at most), so that on photos
+//   in memory, where a photo takes microseconds, the workers take the lock and pass the gate once
+//   per run rather than once per photo. finished_ wakes the batch's thread (batchWaits_) once
+//   enough is done to be worth writing (WorthWaking).
 // - No thread to be had (a process limit): the workers already started go on; with none at all,
 //   the batch's thread treats each photo itself as it is handed in, and the log is the same.
 
@@ -28,6 +31,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +43,8 @@
 #include "batch/same_file_gate.h"
 #include "batch/tally.h"
 #include "batch/window_wait.h"
+#include "platform/file_id.h"
+#include "platform/photo_file.h"
 
 namespace shotdater {
 
@@ -80,8 +86,21 @@ class PhotosInFlight final : public LineSink {
     std::exception_ptr error;
   };
 
+  // What a worker keeps from one run of photos to the next, so that a run allocates nothing.
+  struct Run {
+    std::vector<Entry*> entries;
+    std::vector<SameFileGate::Ticket> tickets;
+    std::vector<std::optional<FileId>> ids;
+    std::vector<std::unique_ptr<PhotoFile>> photos;
+    bool stopped = false;  // a stop came before the run was taken: none of it is begun
+  };
+
   void WorkerLoop();
-  void Work(Entry& entry);
+  // Treats the photos of run.entries, in the log's order: all are opened and identified first
+  // (one pass of the gate for them all), then treated one after the other, and marked done
+  // together. Those under way when a stop is requested finish.
+  void Work(Run& run);
+  void MarkDone(const Run& run);
   // Ends every worker; none may be treating a photo.
   void EndWorkers();
   // Whether the batch's thread, waiting, has enough to do to be woken (asked with the lock held).

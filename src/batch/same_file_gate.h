@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/file_id.h"
@@ -26,15 +28,18 @@ class SameFileGate {
 
   // A place for the next photo of the log (called in the log's order, from one thread).
   Ticket Enter();
-  // The photo is about to be opened before its turn.
-  void Begin(Ticket ticket);
-  // Which file the photo is; nullptr where that cannot be told.
-  void Identify(Ticket ticket, const FileId* id);
+  // The photos, in the log's order, are about to be opened before their turn.
+  void Begin(std::span<const Ticket> tickets);
+  // Which file each photo is (ids[i] for tickets[i], in the log's order); none where that cannot
+  // be told. One call for several photos takes the lock once.
+  void Identify(std::span<const Ticket> tickets, std::span<const std::optional<FileId>> ids);
   // Blocks until the photo's turn (see above). True when an earlier photo of the same file
   // finished after Begin: the status its open read may be old.
   bool WaitForTurn(Ticket ticket);
   // The photo is done, or will never be begun.
   void Leave(Ticket ticket);
+  // Leave(done), then WaitForTurn(next), passing the lock once: a worker's next photo.
+  bool LeaveAndWaitForTurn(Ticket done, Ticket next);
 
  private:
   struct Place {
@@ -44,8 +49,14 @@ class SameFileGate {
     bool done = false;
     bool waits = false;  // its photo waits for its turn
     FileId id;
+    // Since its open: the files of photos done before it was identified, and whether one of
+    // them, done after that, was its own.
     std::vector<FileId> doneSinceItsOpen;
+    bool sameDoneSinceItsOpen = false;
   };
+  // WaitForTurn and Leave with the lock held; LeaveLocked tells whether waiters are to be woken.
+  bool WaitLocked(std::unique_lock<std::mutex>& lock, Ticket ticket);
+  bool LeaveLocked(Ticket ticket);
   // Whether every photo before the ticket's is identified (or done).
   bool EarlierIdentified(Ticket ticket);
   Place& At(Ticket ticket) { return places_[static_cast<std::size_t>(ticket - first_)]; }
@@ -56,6 +67,7 @@ class SameFileGate {
   std::deque<Place> places_;      // from first_ on; done places leave from the front
   Ticket first_ = 0;
   Ticket next_ = 0;
+  Ticket reached_ = 0;  // past every photo that came to the gate (opened, or identified)
 };
 
 }  // namespace shotdater

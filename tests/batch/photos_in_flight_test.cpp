@@ -201,8 +201,10 @@ TEST_F(PhotosInFlightTest, PhotosThatFinishOutOfOrderAreLoggedInOrder) {
 TEST_F(PhotosInFlightTest, AStopLetsThePhotosUnderWayFinish) {
   const std::vector<std::string> paths = Photos(8);
   {
-    // Two in flight: p2 begins once p0 is done and waits for the stop, which p1 asks for once
-    // p2 waits; so both workers are busy until the stop, and p3 and later come after it.
+    // Two in flight: p1 asks for the stop once a later photo waits for it, so both workers are
+    // busy until the stop. A worker takes a run of the waiting photos (a share of them each), so
+    // which of p2 and later are under way then depends on the workers' pace; every one of those
+    // finishes, and none handed out after the stop is begun: p7 at least.
     PhotosInFlight photos(host_, 2);
     photos.Treat(Job(paths[0]));
     photos.Treat(Job(paths[1], &StoppingReader));
@@ -210,10 +212,38 @@ TEST_F(PhotosInFlightTest, AStopLetsThePhotosUnderWayFinish) {
     photos.WriteAll();
   }
   EXPECT_TRUE(StopRequested());
-  EXPECT_EQ(waitingForTheStop, 1);
-  EXPECT_EQ(host_.log,
-            (std::vector<std::string>{"p0.jpg", kArrow, "p1.jpg", kArrow, "p2.jpg", kArrow}));
-  for (std::size_t i = 3; i < paths.size(); ++i) EXPECT_EQ(MtimeUtc(paths[i]), kOldUtc) << i;
+  // The photos treated are the first ones of the log, in its order.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 2 + waitingForTheStop; ++i) {
+    expected.insert(expected.end(), {"p" + std::to_string(i) + ".jpg", kArrow});
+  }
+  EXPECT_EQ(host_.log, expected);
+  EXPECT_GE(waitingForTheStop, 1);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const bool treated = i < 2 + static_cast<std::size_t>(waitingForTheStop);
+    EXPECT_EQ(MtimeUtc(paths[i]) != kOldUtc, treated) << i;
+  }
+  EXPECT_NE(MtimeUtc(paths.back()), MtimeUtc(paths[0])) << "the last photo was begun";
+  EXPECT_EQ(host_.fromOtherThreads, 0);
+}
+
+// Workers take runs of the waiting photos: a file reached again within one worker's run or in
+// another's still waits for the one before it, in the log's order.
+TEST_F(PhotosInFlightTest, TwoFilesReachedInTurnManyTimesAreEachTreatedOnceAfterTheOther) {
+  const std::string a = folder_.Write("a.jpg", MakeJpeg());
+  const std::string b = folder_.Write("b.jpg", MakeJpeg());
+  SetMtimeUtc(a, kOldUtc);
+  SetMtimeUtc(b, kOldUtc);
+  std::vector<std::string> drop;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    drop.push_back(i % 2 == 0 ? a : b);
+    expected.insert(expected.end(), {i % 2 == 0 ? "a.jpg" : "b.jpg", i < 2 ? kArrow : kAgain});
+  }
+  host_.options[Option::kBackup] = false;
+  Batch batch(host_, 4);
+  batch.WMDropFiles(drop);
+  EXPECT_EQ(host_.log, expected);
   EXPECT_EQ(host_.fromOtherThreads, 0);
 }
 
@@ -353,14 +383,15 @@ TEST(JobsOnLocalDisk, FromWhereTheDataIsAndTheFreeCores) {
     unsigned freeCores;
     unsigned jobs;
   };
-  constexpr std::array<Case, 9> kCases{{
+  constexpr std::array<Case, 10> kCases{{
       {FileData::kFromDevice, 1, kJobsFromDevice},
       {FileData::kFromDevice, 2, kJobsFromDevice},
       {FileData::kFromDevice, 15, kJobsFromDevice},
       {FileData::kInMemory, 1, 1},
       {FileData::kInMemory, 2, 1},
-      {FileData::kInMemory, 3, kJobsWithFreeCores},
-      {FileData::kInMemory, 4, kJobsWithFreeCores},
+      {FileData::kInMemory, 3, 2},
+      {FileData::kInMemory, 4, 3},
+      {FileData::kInMemory, 5, kJobsWithFreeCores},
       {FileData::kInMemory, 15, kJobsWithFreeCores},
       {FileData::kUnknown, 2, 1},
   }};
