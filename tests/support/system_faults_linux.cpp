@@ -68,6 +68,10 @@ bool IsPhotoOpen(int flags) {
 }
 
 int OpenAt(int folder, const char* name, int flags, mode_t mode) {
+  if (folder == AT_FDCWD && flags == posix::kZoneOpenFlags &&
+      At(FaultPoint::kZoneLoad, name) != Fault::kNone) {
+    return Failed(Fault::kIoError);
+  }
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     if (At(FaultPoint::kUnnamed, Touched(folder, name)) != Fault::kNone) {
       errno = EOPNOTSUPP;  // as a file system without unnamed files says

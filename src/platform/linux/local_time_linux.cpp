@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/faults.h"
 #include "base/zone_rules.h"
 #include "platform/linux/interrupted_linux.h"
+#include "platform/linux/system_calls_linux.h"
 #include "platform/local_time.h"
 
 namespace shotdater {
@@ -68,9 +68,13 @@ enum class Read { kRead, kMissing, kFailed };
 constexpr off_t kMostZoneData = 1 << 20;
 
 Read ReadZoneFile(const std::string& path, std::string& data) {
-  if (InjectedFault(FaultPoint::kZoneLoad, path) != Fault::kNone) return Read::kFailed;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::kMissing : Read::kFailed;
+  const SystemResult<int> opened = posix::Made("openat", [&] {
+    return posix::Calls().openAt(AT_FDCWD, path.c_str(), posix::kZoneOpenFlags, 0);
+  });
+  if (opened.Failed()) {
+    return opened.error.Is(ENOENT) || opened.error.Is(ENOTDIR) ? Read::kMissing : Read::kFailed;
+  }
+  const int fd = opened.value;
   struct stat info {};
   Read result = Read::kRead;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMostZoneData) {

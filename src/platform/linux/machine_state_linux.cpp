@@ -21,12 +21,12 @@ FileData FirstBytesOf(const std::string& path) {
   if (fd < 0) return FileData::kUnknown;
   char byte = 0;
   iovec part{&byte, 1};
-  const ssize_t got = posix::Retried([&] { return ::preadv2(fd, &part, 1, 0, RWF_NOWAIT); });
-  const int error = errno;
+  const SystemResult<ssize_t> got =
+      posix::Made("preadv2", [&] { return ::preadv2(fd, &part, 1, 0, RWF_NOWAIT); });
   ::close(fd);
-  if (got >= 0) return FileData::kInMemory;
+  if (!got.Failed()) return FileData::kInMemory;
   // A file system that cannot answer without waiting says so with EOPNOTSUPP: not known.
-  return error == EAGAIN ? FileData::kFromDevice : FileData::kUnknown;
+  return got.error.Is(EAGAIN) ? FileData::kFromDevice : FileData::kUnknown;
 }
 
 unsigned FreeCores() {

@@ -4,6 +4,7 @@
 // ignores times), and no call site holds a hook of its own.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -26,6 +27,10 @@ struct SystemCalls {
   int (*futimens)(int fd, const timespec times[2]);
   int (*utimensAt)(int folder, const char* name, const timespec times[2], int flags);
 };
+
+// How the time zone's data is opened, by its whole path: the one open of the table with these
+// flags alone, so that a test can fail the zone's load without failing anything else.
+inline constexpr int kZoneOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
 // The table in use. Read without a lock: a test changes it only while no batch runs.
 SystemCalls& Calls();
