@@ -45,8 +45,6 @@ class MainForm : public Host, public LogFace {
   bool btnExitClick();
   // The log's menu and Ctrl+S: asks where, then writes the whole log there as UTF-8 text.
   void SaveLogClick();
-  bool BatchRunning() const { return batch_.IsRunning(); }
-  const std::string& SettingsFile() const { return settingsPath_; }
   // The movie header time setting, which no box shows: kept from the settings file to the batch
   // and written back.
   void SetMovieHeaderTime(MovieHeaderTime headerTime) { batch_.SetMovieHeaderTime(headerTime); }
