@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     // stop it).
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-      if (!form.BatchRunning() && form.status->LineCount() > 0) form.close();
+      // The boxes come back when the batch is over.
+      if (form.checkJPG->isEnabled() && form.status->LineCount() > 0) form.close();
     });
     closer.start(10);
     status = QApplication::exec();
