@@ -1,6 +1,6 @@
 // The main window on Windows as the shared window drives it: the frame's position (kept within
-// reach on a screen), the option boxes and the busy state, the cursor, the log's edit box, the
-// message pump.
+// reach on a screen), the option boxes and the busy state, the cursor, the log, the message
+// pump.
 
 #include "app/win32/form_main.h"
 
@@ -59,21 +59,6 @@ std::vector<ScreenRect> WorkAreas() {
   return areas;
 }
 
-// Draws an edit box again after changes made unseen (WM_SETREDRAW off): its text and its scroll
-// bars, at the next paint.
-void ShowAgain(HWND edit) {
-  SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-}
-
-SCROLLINFO VerticalScroll(HWND edit) {
-  SCROLLINFO info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_ALL;
-  GetScrollInfo(edit, SB_VERT, &info);
-  return info;
-}
-
 }  // namespace
 
 void TformMain::ShowBusyOnTaskbar(bool busy) {
@@ -130,11 +115,7 @@ std::optional<std::string> TformMain::AskSaveLogPath() {
 }
 
 std::string TformMain::LogText() const {
-  const int length = GetWindowTextLengthW(status);
-  if (length == 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(status, text.data(), length + 1)));
-  return win32::ToUtf8(text) + "\r\n";
+  return Log().Store().Text("\r\n");
 }
 
 void TformMain::SetCaption(const std::string& caption) {
@@ -198,61 +179,19 @@ void TformMain::ShowCursor(TCursor) {
 }
 
 void TformMain::ClearLogText() {
-  SetWindowTextW(status, L"");
+  Log().Clear();
 }
 
 void TformMain::AppendLogText(const std::vector<std::string>& lines) {
-  std::wstring text;
-  for (const std::string& line : lines) {
-    if (!text.empty() || GetWindowTextLengthW(status) > 0) text += L"\r\n";
-    text += win32::DisplayText(line);
-  }
-  // The edit box shows its caret after every insertion, and so the end. Where the view does not
-  // stand at the end, it is put back as it was, with the user's selection; at the end, only a
-  // selection the user made is kept.
-  DWORD selectionStart = 0;
-  DWORD selectionEnd = 0;
-  SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
-               reinterpret_cast<LPARAM>(&selectionEnd));
-  const bool atEnd = LogAtEnd();
-  const LRESULT firstLine = SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
-  const int left = GetScrollPos(status, SB_HORZ);
-  // Unseen until it is all done: the edit box would scroll its pixels for the caret, again for
-  // the view put back, and on the way leave a copy of its last line on screen.
-  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
-  // One replacement at the end for all the lines since the last update: appending line by line
-  // makes the edit lay out its text again for each, and replacing the whole text costs as much
-  // as the log is long.
-  const LRESULT end = GetWindowTextLengthW(status);
-  SendMessageW(status, EM_SETSEL, end, end);
-  SendMessageW(status, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  if (!atEnd || selectionStart != selectionEnd) {
-    SendMessageW(status, EM_SETSEL, selectionStart, selectionEnd);
-  }
-  if (!atEnd) {
-    SendMessageW(status, EM_LINESCROLL, 0,
-                 firstLine - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0));
-  }
-  // The caret's scroll moves the view sideways to the end of the last line; the view keeps its
-  // left edge.
-  SendMessageW(status, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
-  ShowAgain(status);
+  Log().Append(lines);
 }
 
 bool TformMain::LogAtEnd() const {
-  const SCROLLINFO info = VerticalScroll(status);
-  return info.nPos + static_cast<int>(info.nPage) > info.nMax;
+  return Log().AtEnd();
 }
 
 void TformMain::ScrollLogToEnd() {
-  const SCROLLINFO info = VerticalScroll(status);
-  const LRESULT lines = SendMessageW(status, EM_GETLINECOUNT, 0, 0);
-  const LRESULT top = std::max<LRESULT>(0, lines - std::max<LRESULT>(1, info.nPage));
-  const LRESULT by = top - SendMessageW(status, EM_GETFIRSTVISIBLELINE, 0, 0);
-  if (by == 0) return;
-  SendMessageW(status, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(status, EM_LINESCROLL, 0, by);
-  ShowAgain(status);
+  Log().ScrollToEnd();
 }
 
 void TformMain::PaintNow() {

@@ -11,6 +11,7 @@
 
 #include "app/run_guarded.h"
 #include "app/win32/design_font.h"
+#include "app/win32/log_window.h"
 #include "base/exception.h"
 #include "base/format.h"
 #include "base/stop.h"
@@ -52,10 +53,8 @@ constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
 constexpr std::array<ControlClass, kDesign.size()> kControls = {{
     {Control::kExit, &TformMain::btnExit, kIdExit, L"BUTTON",
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {Control::kStatus, &TformMain::status, 101, L"EDIT",
-     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-         ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-     WS_EX_CLIENTEDGE},
+    {Control::kStatus, &TformMain::status, 101, win32::TLogWindow::kClassName,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE},
     {Control::kSubDir, &TformMain::checkSubDir, 102, L"BUTTON", kCheckBox, 0},
     {Control::kRaw, &TformMain::checkCR2, 103, L"BUTTON", kCheckBox, 0},
     {Control::kBackup, &TformMain::checkBackup, 104, L"BUTTON", kCheckBox, 0},
@@ -65,23 +64,6 @@ constexpr std::array<ControlClass, kDesign.size()> kControls = {{
 
 const ControlClass& ClassOf(Control control) {
   return kControls[static_cast<std::size_t>(control)];
-}
-
-// A multi-line edit asks for every key, Tab included, which would keep the focus in the log;
-// read-only, it leaves Tab to the window's keyboard navigation. And entering it by Tab selects
-// nothing: the navigation would select the whole log, as in an entry field, copying all of its
-// text to do so.
-LRESULT CALLBACK LogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto inherited = reinterpret_cast<WNDPROC>(GetPropW(window, L"Shotdater.LogProc"));
-  // The edit's own menu is in the system's language and has no save: the window shows its own.
-  if (message == WM_CONTEXTMENU) {
-    return SendMessageW(GetParent(window), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
-                        lParam);
-  }
-  const LRESULT result = CallWindowProcW(inherited, window, message, wParam, lParam);
-  if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL);
-  if (message == WM_NCDESTROY) RemovePropW(window, L"Shotdater.LogProc");
-  return result;
 }
 
 // The width a check box needs to show its square and its whole caption in its font.
@@ -117,7 +99,9 @@ ATOM RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
 TformMain::TformMain(std::string settingsPath) : MainForm(std::move(settingsPath)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   static const ATOM windowClass = RegisterWindowClass(instance, &TformMain::WindowProc);
-  if (windowClass == 0) throw Exception(MessageText(Message::kCannotCreateWindow));
+  if (windowClass == 0 || !win32::TLogWindow::Register(instance)) {
+    throw Exception(MessageText(Message::kCannotCreateWindow));
+  }
 
   const int dpi = win32::ScreenDpi();
   RECT frame = {0, 0, win32::Scale(kClientWidth, dpi), win32::Scale(kClientHeight, dpi)};
@@ -173,11 +157,6 @@ void TformMain::CreateControls() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  // The log holds as much text as there is memory: the system's default stops at 32K.
-  SendMessageW(status, EM_SETLIMITTEXT, 0, 0);
-  SetPropW(status, L"Shotdater.LogProc",
-           reinterpret_cast<HANDLE>(GetWindowLongPtrW(status, GWLP_WNDPROC)));
-  SetWindowLongPtrW(status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogProc));
 }
 
 HWND TformMain::Window(Control control) const {
@@ -211,9 +190,9 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == kIdExit && HIWORD(wParam) == BN_CLICKED) {
         if (btnExitClick()) SendMessageW(handle_, WM_CLOSE, 0, 0);
       } else if (LOWORD(wParam) == kIdCopy) {
-        SendMessageW(status, WM_COPY, 0, 0);
+        Log().CopySelection();
       } else if (LOWORD(wParam) == kIdSelectAll) {
-        SendMessageW(status, EM_SETSEL, 0, -1);
+        Log().SelectAll();
       } else if (LOWORD(wParam) == kIdSaveLog) {
         SaveLogClick();
       }
@@ -244,15 +223,6 @@ LRESULT TformMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (ScreenCursor() == crHourGlass) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
-      }
-      break;
-    case WM_CTLCOLORSTATIC:
-      // Read-only, the log keeps the white of an edit box rather than the window's grey.
-      if (reinterpret_cast<HWND>(lParam) == status) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       }
       break;
     case WM_ACTIVATE:
@@ -299,15 +269,12 @@ void TformMain::ShowLogMenu(POINT at) {
   }
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
-  DWORD start = 0;
-  DWORD end = 0;
-  SendMessageW(status, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const auto add = [menu](UINT flags, int id, Message text) {
     AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(id),
                 win32::DisplayText(MessageText(text)).c_str());
   };
-  add(start == end ? MF_GRAYED : 0, kIdCopy, Message::kMenuCopy);
-  add(GetWindowTextLengthW(status) == 0 ? MF_GRAYED : 0, kIdSelectAll, Message::kMenuSelectAll);
+  add(Log().HasSelection() ? 0 : MF_GRAYED, kIdCopy, Message::kMenuCopy);
+  add(Log().Store().Lines() == 0 ? MF_GRAYED : 0, kIdSelectAll, Message::kMenuSelectAll);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   add(0, kIdSaveLog, Message::kMenuSaveLog);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle_,

@@ -12,6 +12,7 @@
 
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "app/win32/log_window.h"
 
 namespace shotdater {
 
@@ -76,6 +77,7 @@ class TformMain : public MainForm {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   HWND Window(Control control) const;
+  win32::TLogWindow& Log() const { return *win32::TLogWindow::Of(status); }
   void RestoreFocus();
   // The log's menu at a point of the screen (-1, -1: under the log's caret, from the keyboard).
   void ShowLogMenu(POINT at);

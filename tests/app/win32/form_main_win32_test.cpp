@@ -112,7 +112,7 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
     };
     const std::array<Control, 7> kControls = {{
         {form.btnExit, L"Button", {8, 8, 49, 33}, language.captions[0]},
-        {form.status, L"Edit", {8, 73, 468, 312}, ""},
+        {form.status, win32::TLogWindow::kClassName, {8, 73, 468, 312}, ""},
         {form.checkSubDir, L"Button", {64, 8, 185, 28}, language.captions[1]},
         {form.checkCR2, L"Button", {210, 29, 365, 46}, language.captions[2]},
         {form.checkBackup, L"Button", {64, 29, 185, 46}, language.captions[3]},
@@ -171,11 +171,14 @@ TEST_F(WindowTest, LayoutOfTheDesign) {
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   Pump(form);
 
-  // The log: empty when first shown, read-only, multi-line without wrap, both scroll bars.
+  // The log: empty when first shown, read-only, both scroll bars.
   const LONG logStyle = GetWindowLongW(form.status, GWL_STYLE);
-  for (const LONG bit : {ES_MULTILINE, ES_READONLY, ES_AUTOHSCROLL, WS_VSCROLL, WS_HSCROLL}) {
+  for (const LONG bit : {WS_VSCROLL, WS_HSCROLL}) {
     EXPECT_EQ(logStyle & bit, bit) << std::hex << bit;
   }
+  EXPECT_EQ(Text(form.status), "");
+  SendMessageW(form.status, WM_CHAR, L'x', 0);
+  EXPECT_EQ(Text(form.status), "");
   // At the first start, with no settings file, every box is checked.
   for (HWND box :
        {form.checkSubDir, form.checkJPG, form.checkCR2, form.checkBackup, form.checkMovie}) {
