@@ -35,18 +35,24 @@ void FolderListing::Read(FolderSearch& search) {
   failed_ = search.Failed();
 
   // Sorted here whatever order the system gave; NTFS's own order costs one pass to confirm.
-  // Offsets rather than views: four to eight bytes a name while the folder is sorted.
-  const auto before = [this](std::size_t a, std::size_t b) {
-    return NameBefore(NameAt(a), NameAt(b));
-  };
-  if (!std::is_sorted(starts.begin(), starts.end(), before)) {
-    std::sort(starts.begin(), starts.end(), before);
+  // The names as views of the packed listing, their ends known from where the next one starts,
+  // so that no comparison has to look for a name's end.
+  std::vector<std::string_view> names;
+  names.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : packed_.size();
+    names.emplace_back(packed_.data() + starts[i] + 1, end - starts[i] - 2);
+  }
+  if (!std::is_sorted(names.begin(), names.end(), NameBefore)) {
+    std::sort(names.begin(), names.end(), NameBefore);
     std::string sorted;
     sorted.reserve(packed_.size());
     std::vector<FileId> seenSorted;
     seenSorted.reserve(seen.size());
-    for (const std::size_t at : starts) {
-      sorted.append(packed_, at, packed_.find('\0', at + 1) - at + 1);
+    for (const std::string_view name : names) {
+      // The entry's kind before its name, its zero after it.
+      const std::size_t at = static_cast<std::size_t>(name.data() - packed_.data()) - 1;
+      sorted.append(packed_, at, name.size() + 2);
       const auto found = std::lower_bound(seen.begin(), seen.end(), at,
                                           [](const std::pair<std::size_t, FileId>& folder,
                                              std::size_t wanted) { return folder.first < wanted; });
