@@ -96,7 +96,7 @@ unsigned Batch::JobsFor(const std::vector<std::string>& paths) const {
 unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores) {
   if (firstPhoto == FileData::kFromDevice) return kJobsFromDevice;
   if (freeCores < kFreeCoresForWorkers) return kJobsOnLocalDisk;
-  return std::min(freeCores - 1, kJobsWithFreeCores);
+  return std::min(freeCores, kJobsWithFreeCores);
 }
 
 void Batch::ChooseInFlight(const std::string& photoPath) {

@@ -25,10 +25,11 @@ inline constexpr unsigned kJobsOnShare = 16;
 // card or a disk not read since boot is fastest;
 inline constexpr unsigned kJobsFromDevice = 32;
 // photos in memory take microseconds, so workers pay only with cores to spare: where at least
-// kFreeCoresForWorkers cores are free, one worker for each free core beside the batch's thread's,
-// up to this many (more lost to the system's own locks on 15 cores);
+// kFreeCoresForWorkers cores are free, one worker for each free core (the batch's own thread
+// mostly waits for them; two workers beat one photo at a time on two quiet cores), up to this
+// many (more lost to the system's own locks on 15 cores);
 inline constexpr unsigned kJobsWithFreeCores = 4;
-inline constexpr unsigned kFreeCoresForWorkers = 3;
+inline constexpr unsigned kFreeCoresForWorkers = 2;
 // else one photo after the other (two busy cores; Windows, which tells neither cheaply).
 inline constexpr unsigned kJobsOnLocalDisk = 1;
 // Unless told otherwise, a batch chooses from the drop that starts it (drops held meanwhile keep

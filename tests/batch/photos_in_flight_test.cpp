@@ -383,17 +383,18 @@ TEST(JobsOnLocalDisk, FromWhereTheDataIsAndTheFreeCores) {
     unsigned freeCores;
     unsigned jobs;
   };
-  constexpr std::array<Case, 10> kCases{{
+  constexpr std::array<Case, 11> kCases{{
       {FileData::kFromDevice, 1, kJobsFromDevice},
       {FileData::kFromDevice, 2, kJobsFromDevice},
       {FileData::kFromDevice, 15, kJobsFromDevice},
       {FileData::kInMemory, 1, 1},
-      {FileData::kInMemory, 2, 1},
-      {FileData::kInMemory, 3, 2},
-      {FileData::kInMemory, 4, 3},
+      {FileData::kInMemory, 2, 2},
+      {FileData::kInMemory, 3, 3},
+      {FileData::kInMemory, 4, kJobsWithFreeCores},
       {FileData::kInMemory, 5, kJobsWithFreeCores},
       {FileData::kInMemory, 15, kJobsWithFreeCores},
-      {FileData::kUnknown, 2, 1},
+      {FileData::kUnknown, 1, 1},
+      {FileData::kUnknown, 2, 2},
   }};
   for (const Case& c : kCases) {
     EXPECT_EQ(JobsOnLocalDisk(c.data, c.freeCores), c.jobs)
