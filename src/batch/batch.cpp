@@ -52,6 +52,8 @@ void Batch::WMDropFiles(const std::vector<std::string>& paths) {
   // meanwhile waits for the end of the batch.
   const unsigned jobs = JobsFor(paths);
   chooseOnTheWay_ = jobs == kDefaultJobs;
+  chosenFrom_ = FileData::kUnknown;
+  confirming_ = false;
   std::optional<FormatSettingsHold> holdFormat;
   if (jobs != 1) holdFormat.emplace();
   PhotosInFlight photos(host_, jobs);
@@ -100,8 +102,19 @@ unsigned JobsOnLocalDisk(FileData firstPhoto, unsigned freeCores) {
 }
 
 void Batch::ChooseInFlight(const std::string& photoPath) {
+  if (!chooseOnTheWay_) return;
   // Asked without waiting: one read that refuses rather than waits, and the load right now.
-  if (chooseOnTheWay_) photos_->SetInFlight(JobsOnLocalDisk(FirstBytesOf(photoPath), FreeCores()));
+  const FileData data = FirstBytesOf(photoPath);
+  // One photo that the system let go of among photos in memory does not make a folder one to
+  // read from the device: the next photo must say so too.
+  if (data == FileData::kFromDevice && chosenFrom_ != FileData::kFromDevice && !confirming_) {
+    confirming_ = true;
+    return;
+  }
+  confirming_ = false;
+  chosenFrom_ = data;
+  // The workers at work now are this batch's own load, not another program's.
+  photos_->SetInFlight(JobsOnLocalDisk(data, FreeCores(photos_->WorkersAtWork())));
 }
 
 void Batch::RunDrop(const std::vector<std::string>& paths, bool first) {
@@ -145,7 +158,9 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     const std::string name = ExtractFileName(path);
     if (PhotoReader reader = TypeFilter(name)) {
       tookAny_ = true;
-      if (NoteDroppedFile(path.substr(0, path.size() - name.size()))) ChooseInFlight(path);
+      if (NoteDroppedFile(path.substr(0, path.size() - name.size())) || ChoiceAwaitsNext()) {
+        ChooseInFlight(path);
+      }
       FileStep(PhotoJob(path, name, reader));
     } else {
       // A dropped file is answered, even when it is nothing to change; files met in a folder
@@ -244,7 +259,9 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       // A folder's photos need not all be where its first one is (some viewed already, some
       // copied since): asked again now and then.
-      if (sinceChosen++ % kPhotosBetweenChoices == 0) ChooseInFlight(job.path);
+      if (sinceChosen++ % kPhotosBetweenChoices == 0 || ChoiceAwaitsNext()) {
+        ChooseInFlight(job.path);
+      }
       job.folder = held;
       // The backup's name is made here only where the listing needs it.
       std::string backup;

@@ -94,6 +94,8 @@ class Batch {
   void TreatPaths(const std::vector<std::string>& paths);
   // On a local disk by default: chooses how many photos are in flight from this photo on.
   void ChooseInFlight(const std::string& photoPath);
+  // Whether the photo handed in next is to be asked about as well.
+  bool ChoiceAwaitsNext() const { return confirming_; }
   // A dropped folder: reached through a link when the user dropped one.
   void WalkFolder(const std::string& path);
   // A folder held open: its subfolders are opened relative to it, none through a link.
@@ -110,7 +112,11 @@ class Batch {
   const unsigned jobs_;
   const BatchMode mode_;
   MovieHeaderTime movieHeaderTime_ = MovieHeaderTime::kUtc;
-  bool chooseOnTheWay_ = false;       // this batch chooses anew at each folder
+  bool chooseOnTheWay_ = false;  // this batch chooses anew at each folder
+  // The data of the photo the latest choice was made from, and whether a photo not in memory
+  // waits for the next one to say the same before the choice follows it.
+  FileData chosenFrom_ = FileData::kUnknown;
+  bool confirming_ = false;
   PhotosInFlight* photos_ = nullptr;  // while a batch runs: where photos and lines go
   bool running_ = false;
   std::deque<std::vector<std::string>> heldDrops_;

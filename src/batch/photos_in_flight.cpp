@@ -58,6 +58,11 @@ void PhotosInFlight::EndWorkers() {
   ending_ = false;
 }
 
+unsigned PhotosInFlight::WorkersAtWork() {
+  const std::lock_guard lock(mutex_);
+  return static_cast<unsigned>(workers_.size() - idle_);
+}
+
 void PhotosInFlight::SetInFlight(unsigned jobs) {
   jobs = std::max(jobs, 1u);
   if (jobs == jobs_) return;

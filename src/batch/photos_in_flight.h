@@ -71,6 +71,8 @@ class PhotosInFlight final : public LineSink {
   void AppendLine(LineKind kind, const std::string& text) override;
   // Waits for every photo in flight and writes the lines still held.
   void WriteAll();
+  // How many workers are treating photos at this moment (not waiting for one).
+  unsigned WorkersAtWork();
   // The photos written out so far, by how they ended.
   const BatchTally& Tally() const { return tally_; }
 

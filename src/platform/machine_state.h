@@ -16,9 +16,10 @@ enum class FileData {
 // device (Linux: RWF_NOWAIT). Opens the file for reading and closes it again.
 FileData FirstBytesOf(const std::string& path);
 
-// How many of the cores this process may run on no other program keeps busy (at the moment, and
-// on average over the last minute; this process's own thread counted as its own); at least 1.
-// Windows does not tell the load cheaply: 1 there.
-unsigned FreeCores();
+// How many of the cores this process may run on no other program keeps busy at this moment: the
+// threads running or ready for a core, less the caller and ownAtWork more of this process's own
+// (its workers treating photos), are taken to be busy; at least 1. Windows does not tell the
+// load cheaply: 1 there.
+unsigned FreeCores(unsigned ownAtWork);
 
 }  // namespace shotdater

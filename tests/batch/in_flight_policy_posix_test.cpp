@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,42 @@ TEST(InFlightOnALocalDisk, PhotosFromTheDeviceGoInFlightWithTheLogOfOneAtATime) 
   EXPECT_GT(threads, 1);
   EXPECT_EQ(byDefault, oneAtATime);
   EXPECT_EQ(byDefault.size(), 1 + 2 * paths.size());
+}
+
+// A folder in memory of which the system let go of one photo stays one photo after the other on
+// a machine without a free core; two in a row are a folder to read from the device.
+TEST(InFlightOnALocalDisk, OnePhotoOutOfMemoryAmongPhotosInMemoryStartsNoWorker) {
+  SetFormatSettings(TFormatSettings{});
+  const test::ScopedTimeZone tz("Asia/Tokyo");
+  test::TempFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    paths.push_back(folder.Write("IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg()));
+  }
+  const test::ScopedOneCore oneCore;
+  struct Case {
+    std::vector<std::size_t> evicted;  // of the photos in the folder's order
+    bool workers;
+  };
+  const std::vector<Case> cases{{{}, false}, {{0}, false}, {{5}, false}, {{0, 1}, true}};
+  for (const Case& c : cases) {
+    bool evicted = true;
+    for (const std::string& path : paths) {
+      test::SetMtimeUtc(path, kOldUtc);
+      std::ifstream(path, std::ios::binary).get();
+    }
+    for (std::size_t index : c.evicted) evicted = test::Evicted(paths[index]) && evicted;
+    if (!evicted) GTEST_SKIP() << "the file system keeps the photos in memory";
+    test::RecordingHost host;
+    host.options[Option::kBackup] = false;
+    test::ScopedFaults seen({});
+    Batch batch(host);
+    batch.WMDropFiles({folder.Path()});
+    EXPECT_EQ(seen.Calls(FaultPoint::kThreadStart) > 0, c.workers) << c.evicted.size();
+    for (const std::string& path : paths) {
+      EXPECT_EQ(test::MtimeUtc(path), test::UtcSeconds(2008, 10, 30, 8, 3, 40)) << path;
+    }
+  }
 }
 
 }  // namespace

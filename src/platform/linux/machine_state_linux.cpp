@@ -1,5 +1,5 @@
 // The machine's state on Linux: a read that answers at once or refuses (RWF_NOWAIT) tells whether
-// a file's first bytes are cached; /proc/loadavg tells how many threads run, now and lately.
+// a file's first bytes are cached; /proc/loadavg tells how many threads run at this moment.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -8,13 +8,43 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
+#include <string_view>
 
 #include "platform/linux/interrupted_linux.h"
+#include "platform/linux/machine_state_linux.h"
 #include "platform/machine_state.h"
 
 namespace shotdater {
+
+namespace posix {
+
+unsigned FreeCoresOf(int cores, std::string_view loadavg, unsigned ownAtWork) {
+  if (cores <= 1) return 1;
+  // The moment's count, asked again every few hundred photos, rather than the one-minute
+  // averages before it: those hold this program's own work of the last minute (its workers, the
+  // folder before), and a machine with two cores would never look free after a first folder.
+  long running = 1;
+  std::size_t at = 0;
+  for (int field = 0; field < 3 && at != std::string_view::npos; ++field) {
+    at = loadavg.find(' ', at);
+    if (at != std::string_view::npos) ++at;
+  }
+  if (at != std::string_view::npos && at < loadavg.size()) {
+    long value = 0;
+    const char* begin = loadavg.data() + at;
+    const char* end = loadavg.data() + loadavg.size();
+    if (const auto [next, error] = std::from_chars(begin, end, value);
+        error == std::errc() && next != begin && next != end && *next == '/') {
+      running = value;
+    }
+  }
+  const long others = std::max(running - 1 - static_cast<long>(ownAtWork), 0L);
+  const long free = cores - others;
+  return free > 1 ? static_cast<unsigned>(free) : 1u;
+}
+
+}  // namespace posix
 
 FileData FirstBytesOf(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -29,34 +59,18 @@ FileData FirstBytesOf(const std::string& path) {
   return got.error.Is(EAGAIN) ? FileData::kFromDevice : FileData::kUnknown;
 }
 
-unsigned FreeCores() {
+unsigned FreeCores(unsigned ownAtWork) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   if (cores <= 0) cores = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-  if (cores <= 0) return 1;
-  // The fourth field, "running/all": the threads on a core or ready for one, this one included.
-  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return static_cast<unsigned>(cores);
   char text[128] = {};
-  const ssize_t got = posix::Retried([&] { return ::read(fd, text, sizeof text - 1); });
-  ::close(fd);
-  // The first field, the threads running or ready over the last minute, catches a load that
-  // comes and goes (a build) where the moment's count may miss it.
-  int running = 1;
-  double lastMinute = 0;
-  if (got > 0) {
-    lastMinute = std::strtod(text, nullptr);
-    const char* at = text;
-    for (int field = 0; field < 3 && at != nullptr; ++field) {
-      at = std::strchr(at, ' ');
-      if (at != nullptr) ++at;
-    }
-    if (at != nullptr) running = std::atoi(at);
+  ssize_t got = -1;
+  if (const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    got = posix::Retried([&] { return ::read(fd, text, sizeof text - 1); });
+    ::close(fd);
   }
-  const int busy = std::max(running - 1, static_cast<int>(lastMinute));
-  const int free = cores - busy;
-  return free > 1 ? static_cast<unsigned>(free) : 1u;
+  return posix::FreeCoresOf(cores, std::string_view(text, got > 0 ? got : 0), ownAtWork);
 }
 
 }  // namespace shotdater

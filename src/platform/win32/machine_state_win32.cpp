@@ -11,7 +11,7 @@ FileData FirstBytesOf(const std::string&) {
   return FileData::kUnknown;
 }
 
-unsigned FreeCores() {
+unsigned FreeCores(unsigned) {
   return 1;
 }
 
