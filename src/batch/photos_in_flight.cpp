@@ -14,9 +14,12 @@ namespace {
 
 // Photos handed in (waiting for a worker, under way, or finished with their lines waiting for an
 // earlier one) and batch lines behind them are held up to this many times the photos in flight:
-// the workers always find the next photo waiting, one slow photo does not keep them idle, and
-// memory does not grow with the number of photos.
-constexpr std::size_t kHeldPerJob = 4;
+// the workers always find the next photo waiting, and memory does not grow with the number of
+// photos. Photos read from the device take very different times, and the one that takes longest
+// holds back the writing of every photo after it: with fewer held (4 per photo in flight) the
+// workers ran dry behind it again and again (20,000 photos of 32 KB on two cores: 1.28 against
+// 1.08 times the least work with 16 threads).
+constexpr std::size_t kHeldPerJob = 32;
 // And at least this many, so that with a few workers on photos in memory, where a photo takes
 // microseconds, the batch's thread sleeps once for many photos rather than for every few, and
 // the workers' runs do not take all it holds before it wakes to hand in more.
