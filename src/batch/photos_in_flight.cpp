@@ -5,6 +5,7 @@
 
 #include "base/stop.h"
 #include "platform/file_id.h"
+#include "platform/machine_state.h"
 #include "platform/photo_file.h"
 #include "platform/worker_thread.h"
 
@@ -30,6 +31,23 @@ constexpr std::size_t kLeastHeld = 128;
 // not hold back the log.
 constexpr std::size_t kMostPerRun = 8;
 
+// What a worker may need open at a photo's turn beside the photos of its run opened before
+// theirs: the photo, its backup, the backup's temporary file and a handle on it.
+constexpr std::size_t kHandlesAtATurn = 4;
+// And what the batch's thread may open meanwhile: the folders of the walk, a listing, a probe.
+constexpr std::size_t kHandlesOfTheBatch = 8;
+
+// Runs hold their photos open from the start, so that they learn which file each one is from the
+// open; under a low limit on open files (RLIMIT_NOFILE) every worker still has what a photo at
+// its turn needs, and a photo is never told as one that cannot be opened for another's handles.
+std::size_t OpenedFirstFor(unsigned jobs) {
+  if (!PhotoFile::OpenedBeforeTheirTurn() || jobs <= 1) return 0;
+  const std::size_t spare = SpareFileHandles();
+  if (spare <= kHandlesOfTheBatch) return 0;
+  const std::size_t perWorker = (spare - kHandlesOfTheBatch) / jobs;
+  return perWorker > kHandlesAtATurn ? std::min(perWorker - kHandlesAtATurn, kMostPerRun) : 0;
+}
+
 std::size_t HeldFor(unsigned jobs) {
   return std::max<std::size_t>(kLeastHeld, kHeldPerJob * jobs);
 }
@@ -37,7 +55,11 @@ std::size_t HeldFor(unsigned jobs) {
 }  // namespace
 
 PhotosInFlight::PhotosInFlight(Host& host, unsigned jobs)
-    : host_(host), jobs_(std::max(jobs, 1u)), held_(HeldFor(jobs_)), window_(host) {}
+    : host_(host),
+      jobs_(std::max(jobs, 1u)),
+      held_(HeldFor(jobs_)),
+      openedFirst_(OpenedFirstFor(jobs_)),
+      window_(host) {}
 
 PhotosInFlight::~PhotosInFlight() {
   {
@@ -74,9 +96,11 @@ void PhotosInFlight::SetInFlight(unsigned jobs) {
     WaitFor([this] { return entries_.empty(); });
     if (workers_.size() > jobs || jobs == 1) EndWorkers();
   }
+  const std::size_t openedFirst = OpenedFirstFor(jobs);
   const std::lock_guard lock(mutex_);
   jobs_ = jobs;
   held_ = HeldFor(jobs);
+  openedFirst_ = openedFirst;
 }
 
 void PhotosInFlight::Treat(PhotoJob job) {
@@ -162,6 +186,7 @@ void PhotosInFlight::WorkerLoop() {
       // A run taken is under way as a whole; asked as it is taken, in the order runs are taken,
       // so that the photos treated after a stop are still the first ones of the log.
       run.stopped = BatchStopRequested();
+      run.openedFirst = openedFirst_;
     }
     Work(run);
   }
@@ -182,14 +207,14 @@ void PhotosInFlight::Work(Run& run) {
   run.photos.resize(count);
   // Where the system allows, a photo is opened first and tells which file it is from the open,
   // with no call of its own; elsewhere its path is asked.
-  const bool openedFirst = PhotoFile::OpenedBeforeTheirTurn();
-  if (openedFirst) gate_.Begin(run.tickets);
+  const std::size_t openedFirst = std::min(run.openedFirst, count);
+  if (openedFirst > 0) gate_.Begin(std::span(run.tickets).first(openedFirst));
   for (std::size_t i = 0; i < count; ++i) {
     Entry& entry = *run.entries[i];
     try {
       FileId id;
       bool hasId = false;
-      if (openedFirst) run.photos[i] = OpenPhoto(entry.job);
+      if (i < openedFirst) run.photos[i] = OpenPhoto(entry.job);
       if (run.photos[i]) {
         hasId = run.photos[i]->Identity(id);
       } else {

@@ -94,7 +94,8 @@ class PhotosInFlight final : public LineSink {
     std::vector<SameFileGate::Ticket> tickets;
     std::vector<std::optional<FileId>> ids;
     std::vector<std::unique_ptr<PhotoFile>> photos;
-    bool stopped = false;  // a stop came before the run was taken: none of it is begun
+    bool stopped = false;         // a stop came before the run was taken: none of it is begun
+    std::size_t openedFirst = 0;  // how many of its photos may be opened before their turn
   };
 
   void WorkerLoop();
@@ -116,6 +117,9 @@ class PhotosInFlight final : public LineSink {
   Host& host_;
   unsigned jobs_;
   std::size_t held_;  // how many entries it holds at most
+  // How many photos of a run a worker may open before their turn, from the file handles the
+  // process can spare: each worker keeps enough of them for the photo at its turn.
+  std::size_t openedFirst_;
   SameFileGate gate_;
   WindowWait window_;
 

@@ -142,7 +142,9 @@ TEST_P(HostileTest, ThousandsOfFailingFilesWithFewFileHandlesLeakNone) {
   const std::string readOnly = Photo("many/sub/ro.jpg");
   fs::permissions(test::U8Path(readOnly), fs::perms::owner_read);
   {
-    ScopedLimit files(RLIMIT_NOFILE, 32);
+    // So few that four workers' runs, each holding its photos open from the start, would take
+    // every handle and leave a photo at its turn unable to open.
+    ScopedLimit files(RLIMIT_NOFILE, 24);
     ASSERT_TRUE(files.Ok());
     batch_.WMDropFiles({folder_ / "many"});
   }

@@ -1,8 +1,10 @@
 // The machine's state on Linux: a read that answers at once or refuses (RWF_NOWAIT) tells whether
 // a file's first bytes are cached; /proc/loadavg tells how many threads run at this moment.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -57,6 +59,26 @@ FileData FirstBytesOf(const std::string& path) {
   if (!got.Failed()) return FileData::kInMemory;
   // A file system that cannot answer without waiting says so with EOPNOTSUPP: not known.
   return got.error.Is(EAGAIN) ? FileData::kFromDevice : FileData::kUnknown;
+}
+
+std::size_t SpareFileHandles() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::size_t{1} << 20;
+  }
+  // The descriptors open now, the listing's own left out.
+  std::size_t open = 0;
+  if (DIR* listing = ::opendir("/proc/self/fd")) {
+    while (const dirent* entry = ::readdir(listing)) {
+      if (entry->d_name[0] != '.') ++open;
+    }
+    ::closedir(listing);
+    if (open > 0) --open;
+  } else {
+    open = 16;  // no /proc: a guess at what a program holds
+  }
+  const auto most = static_cast<std::size_t>(limit.rlim_cur);
+  return most > open ? most - open : 0;
 }
 
 unsigned FreeCores(unsigned ownAtWork) {

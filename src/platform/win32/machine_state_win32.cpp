@@ -11,6 +11,10 @@ FileData FirstBytesOf(const std::string&) {
   return FileData::kUnknown;
 }
 
+std::size_t SpareFileHandles() {
+  return std::size_t{1} << 20;
+}
+
 unsigned FreeCores(unsigned) {
   return 1;
 }
