@@ -158,7 +158,7 @@ void Batch::TreatPaths(const std::vector<std::string>& paths) {
     const std::string name = ExtractFileName(path);
     if (PhotoReader reader = TypeFilter(name)) {
       tookAny_ = true;
-      if (NoteDroppedFile(path.substr(0, path.size() - name.size())) || ChoiceAwaitsNext()) {
+      if (NoteDroppedFile(path.substr(0, path.size() - name.size())) || confirming_) {
         ChooseInFlight(path);
       }
       FileStep(PhotoJob(path, name, reader));
@@ -259,7 +259,7 @@ void Batch::WalkHeld(const std::shared_ptr<const PhotoFolder>& held) {
       PhotoJob job(folder + std::string(name), std::string(name), reader);
       // A folder's photos need not all be where its first one is (some viewed already, some
       // copied since): asked again now and then.
-      if (sinceChosen++ % kPhotosBetweenChoices == 0 || ChoiceAwaitsNext()) {
+      if (sinceChosen++ % kPhotosBetweenChoices == 0 || confirming_) {
         ChooseInFlight(job.path);
       }
       job.folder = held;

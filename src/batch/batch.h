@@ -94,8 +94,6 @@ class Batch {
   void TreatPaths(const std::vector<std::string>& paths);
   // On a local disk by default: chooses how many photos are in flight from this photo on.
   void ChooseInFlight(const std::string& photoPath);
-  // Whether the photo handed in next is to be asked about as well.
-  bool ChoiceAwaitsNext() const { return confirming_; }
   // A dropped folder: reached through a link when the user dropped one.
   void WalkFolder(const std::string& path);
   // A folder held open: its subfolders are opened relative to it, none through a link.

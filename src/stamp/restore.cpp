@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
 #include "platform/file_instant.h"
 #include "platform/local_time.h"
 #include "platform/photo_file.h"
+#include "stamp/last_write.h"
 #include "stamp/stamp.h"
 
 namespace shotdater {
@@ -34,16 +36,9 @@ Compared CompareBytes(ReadStream& a, ReadStream& b) {
 }  // namespace
 
 Stamped RestoreFileDate(PhotoFile& photo, PhotoFile* backup, LineSink& log, bool preview) {
-  if (!photo.Writable()) {
-    Log(log, Message::kCannotOpen);
-    return Stamped::kFailed;
-  }
   FileInstant now;
   TDateTime nowTime;
-  if (!photo.LastWrite(now) || !LocalTimeOfInstant(now, nowTime)) {
-    Log(log, Message::kFailedWith, {MessageText(Message::kNoFileDate)});
-    return Stamped::kEnded;
-  }
+  if (const std::optional<Stamped> ended = TimeBefore(photo, log, now, nowTime)) return *ended;
   if (backup == nullptr) {
     Log(log, Message::kNoBackup);
     return Stamped::kFailed;
@@ -70,11 +65,9 @@ Stamped RestoreFileDate(PhotoFile& photo, PhotoFile* backup, LineSink& log, bool
   const Stamped done = KeptAsAsked(then, now) ? Stamped::kUnchanged : Stamped::kChanged;
   if (preview) return done;
   FileInstant stored;
-  if (photo.SetLastWrite(then) && photo.LastWrite(stored) && KeptAsAsked(then, stored)) {
-    return done;
-  }
+  if (SetAndKept(photo, then, stored)) return done;
   Log(log, Message::kCannotSetDate);
-  photo.SetLastWrite(now);
+  if (!PutBack(photo, now)) Log(log, Message::kOldTimeNotKept);
   return Stamped::kFailed;
 }
 

@@ -1,6 +1,5 @@
 #include "stamp/stamp.h"
 
-#include <cstdint>
 #include <optional>
 
 #include "base/calendar.h"
@@ -12,6 +11,7 @@
 #include "platform/path_kind.h"
 #include "platform/paths.h"
 #include "platform/photo_file.h"
+#include "stamp/last_write.h"
 
 namespace shotdater {
 
@@ -43,30 +43,6 @@ void LogFailedWith(LineSink& log, const std::string& message) {
   Log(log, Message::kFailedWith, {message});
 }
 
-// Puts the photo's old time back after a set that did not stick, and reads it back. A file
-// system that moves every time it is given (fusefat outside UTC keeps each one off by the
-// zone's offset) moved the put-back time as well: it is given what it turns into the old time.
-// False when the old time could not be kept.
-bool PutBack(PhotoFile& photo, const FileInstant& old) {
-  FileInstant stored;
-  if (photo.SetLastWrite(old) && photo.LastWrite(stored) && KeptAsAsked(old, stored)) return true;
-  // A system that refuses every set may have kept the old time all along.
-  if (!photo.Refresh() || !photo.LastWrite(stored)) return false;
-  if (KeptAsAsked(old, stored)) return true;
-  constexpr std::int64_t kBillion = 1'000'000'000;
-  const std::int64_t shift = (stored.seconds - old.seconds) * kBillion +
-                             (static_cast<std::int64_t>(stored.nanoseconds) - old.nanoseconds);
-  const std::int64_t wanted = old.seconds * kBillion + old.nanoseconds - shift;
-  std::int64_t seconds = wanted / kBillion;
-  std::int64_t nanoseconds = wanted % kBillion;
-  if (nanoseconds < 0) {
-    nanoseconds += kBillion;
-    --seconds;
-  }
-  const FileInstant compensated{seconds, static_cast<std::uint32_t>(nanoseconds)};
-  return photo.SetLastWrite(compensated) && photo.LastWrite(stored) && KeptAsAsked(old, stored);
-}
-
 }  // namespace
 
 std::string BackupName(const std::string& path) {
@@ -77,16 +53,10 @@ std::string BackupName(const std::string& path) {
 
 Stamped StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string& backup,
                       LineSink& log, Earlier earlier, bool preview) {
-  // A read-only or busy file is told before anything is done to it.
-  if (!photo.Writable()) {
-    Log(log, Message::kCannotOpen);
-    return Stamped::kFailed;
-  }
   FileInstant oldInstant;
   TDateTime oldTime;
-  if (!photo.LastWrite(oldInstant) || !LocalTimeOfInstant(oldInstant, oldTime)) {
-    LogFailedWith(log, MessageText(Message::kNoFileDate));
-    return Stamped::kEnded;
+  if (const std::optional<Stamped> ended = TimeBefore(photo, log, oldInstant, oldTime)) {
+    return *ended;
   }
   const std::optional<Target> target = TargetOf(time);
 
@@ -127,11 +97,9 @@ Stamped StampFileDate(PhotoFile& photo, const ShotTime& time, const std::string&
         {oldText, done == Stamped::kUnchanged ? oldText : DateTimeToStr(target->shown)});
     return done;
   }
-  // A file system may take a time and keep another one (one that ends in 2038, or keeps
-  // coarser steps than FAT's two seconds): only the time read back counts.
+  // Only the time read back counts.
   FileInstant stored;
-  if (photo.SetLastWrite(*target->wanted) && photo.LastWrite(stored) &&
-      KeptAsAsked(*target->wanted, stored)) {
+  if (SetAndKept(photo, *target->wanted, stored)) {
     // A time that the file system held already as it keeps it (FAT: the even second below an
     // odd one) is shown as no change.
     Log(log, Message::kDateChanged,

@@ -23,77 +23,82 @@ namespace {
 
 constexpr std::int64_t kOldUtc = 1577930646;  // 2020-01-02 02:04:06 UTC
 
-TEST(InFlightOnALocalDisk, PhotosFromTheDeviceGoInFlightWithTheLogOfOneAtATime) {
-  SetFormatSettings(TFormatSettings{});
-  const test::ScopedTimeZone tz("Asia/Tokyo");
-  test::TempFolder folder;
-  std::vector<std::string> paths;
-  for (int i = 0; i < 40; ++i) {
-    paths.push_back(folder.Write("IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg()));
+// A folder of photos on the test's disk, dropped as a batch chooses by default or as told; on a
+// machine without a free core, so that workers come only from the photos' data.
+class InFlightOnALocalDisk : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFormatSettings(TFormatSettings{}); }
+
+  void MakePhotos(int count) {
+    for (int i = 0; i < count; ++i) {
+      paths_.push_back(folder_.Write("IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg()));
+    }
   }
-  // Even without a free core: the photos wait for the device, not for a core.
-  const test::ScopedOneCore oneCore;
-  auto run = [&](unsigned jobs, int& threads) {
-    for (const std::string& path : paths) test::SetMtimeUtc(path, kOldUtc);
-    bool evicted = true;
-    for (const std::string& path : paths) evicted = test::Evicted(path) && evicted;
+
+  // Drops the folder with the photos at their old time; every one gets its shot time.
+  struct Dropped {
+    std::vector<std::string> log;
+    int threads = 0;
+  };
+  Dropped Drop(unsigned jobs) {
     test::RecordingHost host;
     host.options[Option::kBackup] = false;
     test::ScopedFaults seen({});
     Batch batch(host, jobs);
-    batch.WMDropFiles({folder.Path()});
-    threads = seen.Calls(FaultPoint::kThreadStart);
-    for (const std::string& path : paths) {
+    batch.WMDropFiles({folder_.Path()});
+    for (const std::string& path : paths_) {
       EXPECT_EQ(test::MtimeUtc(path), test::UtcSeconds(2008, 10, 30, 8, 3, 40)) << path;
     }
-    return evicted ? host.log : std::vector<std::string>{};
+    return {host.log, seen.Calls(FaultPoint::kThreadStart)};
+  }
+
+  void ResetTimes() {
+    for (const std::string& path : paths_) test::SetMtimeUtc(path, kOldUtc);
+  }
+
+  const test::ScopedTimeZone tz_{"Asia/Tokyo"};
+  test::TempFolder folder_;
+  std::vector<std::string> paths_;
+  const test::ScopedOneCore oneCore_;
+};
+
+// Even without a free core: the photos wait for the device, not for a core.
+TEST_F(InFlightOnALocalDisk, PhotosFromTheDeviceGoInFlightWithTheLogOfOneAtATime) {
+  MakePhotos(40);
+  auto run = [&](unsigned jobs, Dropped& dropped) {
+    ResetTimes();
+    bool evicted = true;
+    for (const std::string& path : paths_) evicted = test::Evicted(path) && evicted;
+    dropped = Drop(jobs);
+    return evicted;
   };
-  int oneAtATimeThreads = 0;
-  const std::vector<std::string> oneAtATime = run(1, oneAtATimeThreads);
-  int threads = 0;
-  const std::vector<std::string> byDefault = run(kDefaultJobs, threads);
-  if (oneAtATime.empty() || byDefault.empty()) {
+  Dropped oneAtATime;
+  Dropped byDefault;
+  if (!run(1, oneAtATime) || !run(kDefaultJobs, byDefault)) {
     GTEST_SKIP() << "the file system keeps the photos in memory";
   }
-  EXPECT_EQ(oneAtATimeThreads, 0);
-  EXPECT_GT(threads, 1);
-  EXPECT_EQ(byDefault, oneAtATime);
-  EXPECT_EQ(byDefault.size(), 1 + 2 * paths.size());
+  EXPECT_EQ(oneAtATime.threads, 0);
+  EXPECT_GT(byDefault.threads, 1);
+  EXPECT_EQ(byDefault.log, oneAtATime.log);
+  EXPECT_EQ(byDefault.log.size(), 1 + 2 * paths_.size());
 }
 
 // A folder in memory of which the system let go of one photo stays one photo after the other on
 // a machine without a free core; two in a row are a folder to read from the device.
-TEST(InFlightOnALocalDisk, OnePhotoOutOfMemoryAmongPhotosInMemoryStartsNoWorker) {
-  SetFormatSettings(TFormatSettings{});
-  const test::ScopedTimeZone tz("Asia/Tokyo");
-  test::TempFolder folder;
-  std::vector<std::string> paths;
-  for (int i = 0; i < 12; ++i) {
-    paths.push_back(folder.Write("IMG_" + std::to_string(1000 + i) + ".JPG", test::MakeJpeg()));
-  }
-  const test::ScopedOneCore oneCore;
+TEST_F(InFlightOnALocalDisk, OnePhotoOutOfMemoryAmongPhotosInMemoryStartsNoWorker) {
+  MakePhotos(12);
   struct Case {
     std::vector<std::size_t> evicted;  // of the photos in the folder's order
     bool workers;
   };
   const std::vector<Case> cases{{{}, false}, {{0}, false}, {{5}, false}, {{0, 1}, true}};
   for (const Case& c : cases) {
+    ResetTimes();
+    for (const std::string& path : paths_) std::ifstream(path, std::ios::binary).get();
     bool evicted = true;
-    for (const std::string& path : paths) {
-      test::SetMtimeUtc(path, kOldUtc);
-      std::ifstream(path, std::ios::binary).get();
-    }
-    for (std::size_t index : c.evicted) evicted = test::Evicted(paths[index]) && evicted;
+    for (std::size_t index : c.evicted) evicted = test::Evicted(paths_[index]) && evicted;
     if (!evicted) GTEST_SKIP() << "the file system keeps the photos in memory";
-    test::RecordingHost host;
-    host.options[Option::kBackup] = false;
-    test::ScopedFaults seen({});
-    Batch batch(host);
-    batch.WMDropFiles({folder.Path()});
-    EXPECT_EQ(seen.Calls(FaultPoint::kThreadStart) > 0, c.workers) << c.evicted.size();
-    for (const std::string& path : paths) {
-      EXPECT_EQ(test::MtimeUtc(path), test::UtcSeconds(2008, 10, 30, 8, 3, 40)) << path;
-    }
+    EXPECT_EQ(Drop(kDefaultJobs).threads > 0, c.workers) << c.evicted.size();
   }
 }
 

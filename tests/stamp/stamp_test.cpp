@@ -315,5 +315,47 @@ TEST_F(StampTest, AFailedSetPutsBackTheOldTime) {
   }
 }
 
+// A restore whose set does not stick leaves the photo with the time it had, as a stamping does.
+TEST_F(StampTest, ARestoreWhoseSetDidNotStickPutsBackTheTimeItHad) {
+  struct Case {
+    const char* why;
+    std::vector<test::FaultRule> rules;
+    bool oldTimeLine;
+    std::int64_t after;  // the photo's time afterwards
+  };
+  const std::int64_t stamped = test::LocalToUtc(2008, 10, 30, 17, 3, 40);
+  const std::array<Case, 2> cases{{
+      {"every set shifted",
+       {{FaultPoint::kSetTimes, Fault::kShifted, "", 0, -1, {}}},
+       false,
+       stamped},
+      {"shifted, then refused",
+       {{FaultPoint::kSetTimes, Fault::kShifted, "", 0, 1, {}},
+        {FaultPoint::kSetTimes, Fault::kIoError, "", 0, -1, {}}},
+       true,
+       kOldUtc + kShiftSeconds},
+  }};
+  const std::string backup = folder_.Write("IMG_0001_JPG.bak", original_);
+  SetMtimeUtc(backup, kOldUtc);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetMtimeUtc(photo_, stamped);
+    log_.lines.clear();
+    {
+      const test::ScopedFaults faults(c.rules);
+      const std::unique_ptr<PhotoFile> photo = PhotoFile::Open(photo_);
+      const std::unique_ptr<PhotoFile> copy = PhotoFile::Open(backup);
+      ASSERT_NE(photo, nullptr);
+      EXPECT_EQ(RestoreFileDate(*photo, copy.get(), log_), Stamped::kFailed);
+    }
+    std::vector<std::string> expected{"2008/10/30 17:03:40 -> " + std::string(kOldText),
+                                      "×日付が変更できません"};
+    if (c.oldTimeLine) expected.push_back("×元の日付に戻せません");
+    EXPECT_EQ(log_.lines, expected);
+    EXPECT_EQ(MtimeUtc(photo_), c.after);
+    EXPECT_EQ(Contents(), original_);
+  }
+}
+
 }  // namespace
 }  // namespace shotdater
