@@ -134,10 +134,7 @@ TEST(Fixtures, FilesOfRealEncoders) {
   for (const auto& c : kFiles) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + c.file;
-    ASSERT_EQ(
-        Output("cp '" + dir + c.source + "' '" + path + "' && exiftool -q -overwrite_original " +
-               c.tags + " '" + path + "' && echo written"),
-        "written\n");
+    ASSERT_TRUE(TaggedCopy(dir + c.source, path, c.tags));
     // exiftool's own reading, the original time first, a time of zeros passed over: the time
     // it takes is ours.
     std::string theirs = Output("exiftool -s -s -s -DateTimeOriginal -IFD0:ModifyDate '" + path +

@@ -136,10 +136,7 @@ TEST(StillFixtures, FilesOfRealEncoders) {
     SCOPED_TRACE(c.file);
     const std::string path = dir + c.file;
     // -m: exiftool wraps cjxl's bare codestream in the container before it adds the Exif box.
-    ASSERT_EQ(
-        Output("cp '" + dir + c.source + "' '" + path + "' && exiftool -m -q -overwrite_original " +
-               c.tags + " '" + path + "' && echo written"),
-        "written\n");
+    ASSERT_TRUE(TaggedCopy(dir + c.source, path, c.tags, "-m"));
     EXPECT_EQ(TheirsOf(path), kShown);
     EXPECT_EQ(OursOf(c.reader, path), kShown);
   }

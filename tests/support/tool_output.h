@@ -23,5 +23,14 @@ inline bool Installed(const char* tool) {
   return !Output(std::string("command -v ") + tool).empty();
 }
 
+// Copies the file at source to path and writes the tags into the copy with exiftool, its other
+// options (such as -m) before them; true when it wrote them.
+inline bool TaggedCopy(const std::string& source, const std::string& path, const std::string& tags,
+                       const std::string& options = "") {
+  return Output("cp '" + source + "' '" + path + "' && exiftool " + options +
+                " -q -overwrite_original " + tags + " '" + path + "' && echo written") ==
+         "written\n";
+}
+
 }  // namespace shotdater::test
 #endif
